@@ -1,0 +1,4 @@
+#include "update.h"
+
+UpdateContext gUpdate;
+const char kBoxCaption[] = "Tidewar Update";
