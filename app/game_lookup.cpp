@@ -1,0 +1,104 @@
+#include "game_lookup.h"
+#include "update.h"
+
+#include <string.h>
+
+const char kLobbyKey[] = "SOFTWARE\\Microsoft\\DirectPlay\\Applications\\Tidewar";
+
+struct KnownRelease {
+    DWORD exeSize;
+    char version[VERSION_SIZE];
+};
+
+// Every release is identified by nothing but the exact size of its executable.
+static const KnownRelease kKnownReleases[] = {
+    {458752, "1.0.0"}, {467968, "1.1.0"}, {468992, "1.2.0"}, {450560, "1.3.0"},
+    {446464, "1.3.1"}, {466944, "1.3.2"}, {467691, "1.3.3"}, {469504, "2.0.5"},
+    {454656, "2.1.0"}, {462848, "2.1.1"}, {467255, "2.2.2"}, {471040, "2.2.3"},
+};
+
+static const DWORD kSizeUnknown = 0xFFFFFFFF;
+static DWORD gExeSizeCache = kSizeUnknown;
+
+LONG ReadRegistryValue(HKEY root, const char* subKey, const char* valueName, char* buffer, DWORD bufferSize,
+                       DWORD type)
+{
+    HKEY key;
+    LONG status = RegOpenKeyExA(root, subKey, 0, KEY_READ, &key);
+    if (status != ERROR_SUCCESS)
+        return status;
+    // The registry hands back a string's bytes as stored: one stored without its terminator, filling the
+    // whole buffer, would leave the buffer unterminated.
+    memset(buffer, 0, bufferSize);
+    DWORD size = bufferSize;
+    status = RegQueryValueExA(key, valueName, NULL, &type, (BYTE*)buffer, &size);
+    RegCloseKey(key);
+    if (status == ERROR_SUCCESS && memchr(buffer, '\0', bufferSize) == NULL)
+        status = ERROR_MORE_DATA;
+    if (status != ERROR_SUCCESS)
+        buffer[0] = '\0';
+    return status;
+}
+
+int FileExists(const char* path)
+{
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(path, &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return 0;
+    FindClose(search);
+    return 1;
+}
+
+int LocateGame(void)
+{
+    if (ReadRegistryValue(HKEY_LOCAL_MACHINE, kLobbyKey, "CurrentDirectory", gUpdate.destinationDir,
+                          sizeof gUpdate.destinationDir, REG_SZ) != ERROR_SUCCESS)
+        return 0;
+    if (ReadRegistryValue(HKEY_LOCAL_MACHINE, kLobbyKey, "File", gUpdate.gameFileName,
+                          sizeof gUpdate.gameFileName, REG_SZ) != ERROR_SUCCESS)
+        return 0;
+
+    size_t length = strlen(gUpdate.destinationDir);
+    if (length == 0 || gUpdate.destinationDir[length - 1] != '\\') {
+        if (length + 1 >= sizeof gUpdate.destinationDir)   // no room for the backslash: refuse, never cut
+            return 0;
+        gUpdate.destinationDir[length] = '\\';
+        gUpdate.destinationDir[length + 1] = '\0';
+    }
+
+    char exePath[GAME_PATH_SIZE];
+    if (!MakeGamePath(exePath, gUpdate.gameFileName))
+        return 0;
+    return FileExists(exePath);
+}
+
+DWORD GetGameExeSize(void)
+{
+    if (gExeSizeCache != kSizeUnknown)
+        return gExeSizeCache;
+
+    char exePath[GAME_PATH_SIZE];
+    if (!MakeGamePath(exePath, gUpdate.gameFileName))
+        return gExeSizeCache;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(exePath, &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        gExeSizeCache = found.nFileSizeLow;
+        FindClose(search);
+    }
+    return gExeSizeCache;
+}
+
+int DetectInstalledVersion(void)
+{
+    DWORD size = GetGameExeSize();
+    for (size_t i = 0; i < sizeof kKnownReleases / sizeof kKnownReleases[0]; i++) {
+        if (kKnownReleases[i].exeSize == size) {
+            memcpy(gUpdate.currentVersion, kKnownReleases[i].version, VERSION_SIZE);
+            return 1;
+        }
+    }
+    gUpdate.currentVersion[0] = '\0';
+    return 0;
+}

@@ -1,0 +1,9 @@
+// Entry point of the update utility; the command line is not read.
+#include "update_run.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand)
+{
+    (void)previous;
+    (void)commandLine;
+    return RunUpdate(instance, showCommand);
+}

@@ -1,0 +1,114 @@
+#include "update_run.h"
+#include "build_stamp.h"
+#include "game_lookup.h"
+#include "log_window.h"
+#include "run_actions.h"
+#include "update.h"
+
+#include <inttypes.h>
+#include <string.h>
+
+static void ShowBox(const char* text, UINT type)
+{
+    MessageBoxA(gUpdate.mainWindow, text, kBoxCaption, type);
+}
+
+void FreeSpaceRootPath(const char* directory, char rootPath[4])
+{
+    size_t drive = 0;
+    if (directory[0] != '\0' && directory[1] == ':')
+        drive = 2;
+    memcpy(rootPath, directory, drive);
+    rootPath[drive] = '\\';
+    rootPath[drive + 1] = '\0';
+}
+
+// Already installed: whole-string equality with the two releases this update brings.
+static int IsAlreadyInstalled(const char* version)
+{
+    return strcmp(version, "1.3.0") == 0 || strcmp(version, "2.1.0") == 0;
+}
+
+// Older: only the major and minor digits are compared.
+static int IsNewerThanUpdate(const char* version)
+{
+    return (version[0] == '1' && version[2] > '3') || (version[0] == '2' && version[2] > '1');
+}
+
+// 1 when the destination drive has room for the update; shows the box and returns 0 otherwise.
+static int CheckFreeSpace(void)
+{
+    char rootPath[4];
+    FreeSpaceRootPath(gUpdate.destinationDir, rootPath);
+
+    DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, totalClusters = 0;
+    if (!GetDiskFreeSpaceA(rootPath, &sectorsPerCluster, &bytesPerSector, &freeClusters, &totalClusters)) {
+        char text[128];
+        wsprintfA(text, "Can't get the free disk space for this system! (Error:%x)", (unsigned)GetLastError());
+        ShowBox(text, MB_ICONERROR);
+        return 0;
+    }
+    unsigned long long freeBytes =
+        (unsigned long long)sectorsPerCluster * bytesPerSector * (unsigned long long)freeClusters;
+    if (freeBytes < kRequiredFreeBytes) {
+        ShowBox("You need at least 37mb of free harddrive space for this update to install!", MB_ICONERROR);
+        return 0;
+    }
+    // Unsigned and 64-bit: a 32-bit signed figure would be wrong above 2 TiB.
+    LogPrintf("Free Space: %" PRIu64 "k\n", (uint64_t)(freeBytes >> 10));
+    return 1;
+}
+
+int RunUpdate(HINSTANCE instance, int showCommand)
+{
+    gUpdate.instance = instance;
+    CreateLogWindow();
+
+    LogPrintf("Tidewar Update Utility - Fernhill Vivozivevuv\n");
+    LogPrintf("Update utility: %s %s\n", TIDEWAR_BUILD_DATE, TIDEWAR_BUILD_TIME);
+    LogPrintf("Searching for Tidewar\n");
+
+    ShowWindow(gUpdate.mainWindow, showCommand);
+    UpdateWindow(gUpdate.mainWindow);
+    SetFocus(gUpdate.mainWindow);
+
+    if (!LocateGame()) {
+        ShowBox("Can't find the game Tidewar on this system, You must have the game installed for this update "
+                "to work correctly.", MB_ICONERROR);
+        return 0;
+    }
+    LogPrintf("Destination is %s\n", gUpdate.destinationDir);
+
+    if (!DetectInstalledVersion()) {
+        ShowBox("Can't find the version number for Tidewar!", MB_ICONERROR);
+        return 0;
+    }
+    LogPrintf("Current Version: %s\n", gUpdate.currentVersion);
+
+    if (IsAlreadyInstalled(gUpdate.currentVersion)) {
+        ShowBox("This update is already installed.", MB_OK);
+        return 0;
+    }
+    if (IsNewerThanUpdate(gUpdate.currentVersion)) {
+        ShowBox("This update is older than the current version of Tidewar.", MB_ICONERROR);
+        return 0;
+    }
+    if (!CheckFreeSpace())
+        return 0;
+
+    int international = gUpdate.currentVersion[0] == '2';
+    LogPrintf("Updating %s version\n", international ? "International" : "US");
+
+    if (!RunEditionActions(international)) {
+        ShowBox("There was a error copying the files. This update did not compleate.", MB_ICONERROR);
+        return 0;
+    }
+
+    ShowBox("Tidewar is now updated!\nTo Exit click on the X in the upper right corner.", MB_OK);
+    MSG message;
+    while (GetMessageA(&message, NULL, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    return 0;
+}

@@ -1,0 +1,238 @@
+// Drives the utility as a player would, from another process: every box is read and answered with OK.
+#include "gui_driver.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+static const char kCompletionPrefix[] = "Tidewar is now updated!";
+
+int ReadMessageBox(HWND hwnd, DriverBox* box)
+{
+    char className[64];
+    if (!IsWindowVisible(hwnd) || !GetClassNameA(hwnd, className, sizeof className) ||
+        strcmp(className, "#32770") != 0)
+        return 0;
+    memset(box, 0, sizeof *box);
+    GetWindowTextA(hwnd, box->caption, sizeof box->caption);
+    GetDlgItemTextA(hwnd, 0xFFFF, box->text, sizeof box->text);
+    box->owned = GetWindow(hwnd, GW_OWNER) != NULL;
+    // The icon is a static control: 0x0440 under Wine, 0x0014 under Windows.
+    static const int kIconIds[] = {0x0440, 0x0014};
+    for (int id : kIconIds) {
+        HWND icon = GetDlgItem(hwnd, id);
+        if (icon != NULL && SendMessageA(icon, STM_GETICON, 0, 0) != 0)
+            box->errorIcon = 1;
+    }
+    return 1;
+}
+
+struct WindowScan {
+    DWORD processId;     // 0: any process
+    const char* className;
+    HWND found[32];
+    int count;
+};
+
+static BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM parameter)
+{
+    WindowScan* scan = (WindowScan*)parameter;
+    DWORD owner = 0;
+    GetWindowThreadProcessId(hwnd, &owner);
+    if (scan->processId != 0 && owner != scan->processId)
+        return TRUE;
+    char className[64];
+    if (!GetClassNameA(hwnd, className, sizeof className) || strcmp(className, scan->className) != 0)
+        return TRUE;
+    if (scan->count < 32)
+        scan->found[scan->count++] = hwnd;
+    return TRUE;
+}
+
+static int FindWindows(DWORD processId, const char* className, WindowScan* scan)
+{
+    scan->processId = processId;
+    scan->className = className;
+    scan->count = 0;
+    EnumWindows(CollectWindow, (LPARAM)scan);
+    return scan->count;
+}
+
+// Reads the log list box (control 101) of the utility's main window. The wide message is used because
+// the ANSI one returns a single character across processes under Wine.
+static void ReadLog(DWORD processId, DriverRun* run)
+{
+    WindowScan scan;
+    if (!FindWindows(processId, "UpdateEXE", &scan))
+        return;
+    HWND list = GetDlgItem(scan.found[0], 101);
+    if (list == NULL)
+        return;
+    DWORD_PTR count = 0;
+    if (!SendMessageTimeoutW(list, LB_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, 2000, &count))
+        return;
+    int lines = (int)count < DRIVER_MAX_LOG_LINES ? (int)count : DRIVER_MAX_LOG_LINES;
+    for (int i = 0; i < lines; i++) {
+        DWORD_PTR length = 0;
+        wchar_t wide[DRIVER_LINE_SIZE * 2];
+        run->log[i][0] = '\0';
+        if (!SendMessageTimeoutW(list, LB_GETTEXTLEN, i, 0, SMTO_ABORTIFHUNG, 2000, &length) ||
+            length >= DRIVER_LINE_SIZE * 2)
+            continue;
+        DWORD_PTR copied = 0;
+        if (!SendMessageTimeoutW(list, LB_GETTEXT, i, (LPARAM)wide, SMTO_ABORTIFHUNG, 2000, &copied))
+            continue;
+        wide[length] = L'\0';
+        WideCharToMultiByte(CP_ACP, 0, wide, -1, run->log[i], DRIVER_LINE_SIZE, NULL, NULL);
+    }
+    run->logCount = lines;
+}
+
+// An environment block like the current one with PATH changed as asked; null when PATH stays.
+static char* BuildEnvironment(const DriverOptions* options)
+{
+    if (options->pathPrepend == NULL && options->pathReplace == NULL)
+        return NULL;
+    char* current = GetEnvironmentStringsA();
+    size_t total = 0;
+    for (const char* entry = current; *entry; entry += strlen(entry) + 1)
+        total += strlen(entry) + 1;
+    const char* extra = options->pathReplace ? options->pathReplace : options->pathPrepend;
+    char* block = (char*)calloc(total + strlen(extra) + 16, 1);
+    char* out = block;
+    int pathSeen = 0;
+    for (const char* entry = current; *entry; entry += strlen(entry) + 1) {
+        if (_strnicmp(entry, "PATH=", 5) == 0) {
+            pathSeen = 1;
+            if (options->pathReplace)
+                out += sprintf(out, "PATH=%s", extra) + 1;
+            else
+                out += sprintf(out, "PATH=%s;%s", extra, entry + 5) + 1;
+        } else {
+            strcpy(out, entry);
+            out += strlen(entry) + 1;
+        }
+    }
+    if (!pathSeen)
+        out += sprintf(out, "PATH=%s", extra) + 1;
+    *out = '\0';
+    FreeEnvironmentStringsA(current);
+    return block;
+}
+
+static void WaitForFile(const char* path, DWORD timeoutMs)
+{
+    for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
+        if (GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES)
+            return;
+        Sleep(50);
+    }
+}
+
+static void TouchFile(const char* path)
+{
+    FILE* file = fopen(path, "wb");
+    if (file)
+        fclose(file);
+}
+
+int DriveProgramWith(const DriverOptions* options, DriverRun* run)
+{
+    memset(run, 0, sizeof *run);
+    char* commandLine = _strdup(options->commandLine);
+    char* environment = BuildEnvironment(options);
+    STARTUPINFOA startup;
+    memset(&startup, 0, sizeof startup);
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process;
+    BOOL started = CreateProcessA(NULL, commandLine, NULL, NULL, FALSE, 0, environment, options->currentDir,
+                                  &startup, &process);
+    free(commandLine);
+    free(environment);
+    if (!started)
+        return 0;
+
+    DWORD timeoutMs = options->timeoutMs ? options->timeoutMs : 60000;
+    DWORD notepadCloseMs = options->notepadCloseMs ? options->notepadCloseMs : 300;
+    DWORD startTick = GetTickCount();
+    HWND handled[DRIVER_MAX_BOXES];
+    int handledCount = 0;
+    int completed = 0;
+    HWND notepad = NULL;
+    DWORD notepadSeen = 0;
+
+    while (WaitForSingleObject(process.hProcess, 25) == WAIT_TIMEOUT) {
+        if (GetTickCount() - startTick > timeoutMs) {
+            run->timedOut = 1;
+            TerminateProcess(process.hProcess, 99);
+            WaitForSingleObject(process.hProcess, 5000);
+            break;
+        }
+        WindowScan boxes;
+        FindWindows(process.dwProcessId, "#32770", &boxes);
+        for (int i = 0; i < boxes.count; i++) {
+            int known = 0;
+            for (int j = 0; j < handledCount; j++)
+                known |= handled[j] == boxes.found[i];
+            DriverBox box;
+            if (known || run->boxCount >= DRIVER_MAX_BOXES || !ReadMessageBox(boxes.found[i], &box))
+                continue;
+            ReadLog(process.dwProcessId, run);
+            box.logCount = run->logCount;
+            run->boxes[run->boxCount++] = box;
+            handled[handledCount++] = boxes.found[i];
+            if (strncmp(box.text, kCompletionPrefix, sizeof kCompletionPrefix - 1) == 0)
+                completed = 1;
+            PostMessageA(boxes.found[i], WM_COMMAND, IDOK, 0);
+        }
+
+        // Notepad, started by the view row, blocks the run until it is closed.
+        WindowScan notepads;
+        if (FindWindows(0, "Notepad", &notepads)) {
+            if (notepad != notepads.found[0]) {
+                notepad = notepads.found[0];
+                notepadSeen = GetTickCount();
+            } else if (GetTickCount() - notepadSeen > notepadCloseMs) {
+                PostMessageA(notepad, WM_CLOSE, 0, 0);
+                run->notepadClosed++;
+                notepad = NULL;
+            }
+        }
+
+        if (completed && run->boxCount == handledCount) {
+            WindowScan open;
+            if (FindWindows(process.dwProcessId, "#32770", &open) == 0) {
+                WindowScan main;
+                if (FindWindows(process.dwProcessId, "UpdateEXE", &main)) {
+                    if (options->holdFile) {
+                        char marker[MAX_PATH];
+                        snprintf(marker, sizeof marker, "%s.ready", options->holdFile);
+                        TouchFile(marker);
+                        snprintf(marker, sizeof marker, "%s.done", options->holdFile);
+                        WaitForFile(marker, 60000);
+                    }
+                    ReadLog(process.dwProcessId, run);
+                    PostMessageA(main.found[0], WM_CLOSE, 0, 0);
+                    run->windowClosed = 1;
+                    completed = 0;
+                }
+            }
+        }
+    }
+    GetExitCodeProcess(process.hProcess, &run->exitCode);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return 1;
+}
+
+int DriveProgram(const char* commandLine, const char* currentDir, const char* extraPath, DWORD timeoutMs,
+                 DriverRun* run)
+{
+    DriverOptions options;
+    memset(&options, 0, sizeof options);
+    options.commandLine = commandLine;
+    options.currentDir = currentDir;
+    options.pathPrepend = extraPath;
+    options.timeoutMs = timeoutMs;
+    return DriveProgramWith(&options, run);
+}
