@@ -1,0 +1,58 @@
+#include "file_bytes.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+
+int ReadFileBytes(const char* path, unsigned char** bytes, uint32_t* size)
+{
+    *bytes = NULL;
+    *size = 0;
+    FILE* f = fopen(path, "rb");
+    if (f == NULL)
+        return 0;
+    size_t capacity = 1 << 16;
+    size_t used = 0;
+    unsigned char* data = (unsigned char*)malloc(capacity);
+    int ok = data != NULL;
+    while (ok) {
+        if (used == capacity) {
+            // Sizes stay below 4 GiB: the payload header holds a 32-bit decoded size.
+            if (capacity >= 0x80000000u) {
+                ok = 0;
+                break;
+            }
+            unsigned char* grown = (unsigned char*)realloc(data, capacity * 2);
+            if (grown == NULL) {
+                ok = 0;
+                break;
+            }
+            data = grown;
+            capacity *= 2;
+        }
+        size_t got = fread(data + used, 1, capacity - used, f);
+        used += got;
+        if (got == 0) {
+            ok = !ferror(f) && used <= 0xFFFFFFFFu;
+            break;
+        }
+    }
+    fclose(f);
+    if (!ok) {
+        free(data);
+        return 0;
+    }
+    *bytes = data;
+    *size = (uint32_t)used;
+    return 1;
+}
+
+int WriteFileBytes(const char* path, const unsigned char* bytes, uint32_t size)
+{
+    FILE* f = fopen(path, "wb");
+    if (f == NULL)
+        return 0;
+    int ok = fwrite(bytes, 1, size, f) == size;
+    if (fclose(f) != 0)
+        ok = 0;
+    return ok;
+}

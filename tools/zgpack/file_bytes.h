@@ -1,0 +1,12 @@
+// Whole-file reads and writes for the packer's command line.
+#ifndef TIDEWAR_ZGPACK_FILE_BYTES_H
+#define TIDEWAR_ZGPACK_FILE_BYTES_H
+
+#include <stdint.h>
+
+// Reads the whole file into a malloc'd block (never NULL on success, even when empty); 0 on failure,
+// also when the file does not fit a 32-bit size.
+int ReadFileBytes(const char* path, unsigned char** bytes, uint32_t* size);
+int WriteFileBytes(const char* path, const unsigned char* bytes, uint32_t size);
+
+#endif
