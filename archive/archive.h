@@ -1,0 +1,87 @@
+// The archive merge as the executor and the tests call it: pending files, temporary-file cleanup, the
+// rebuild of an archive and the fatal exit that ends the process on any failure inside it.
+#ifndef TIDEWAR_ARCHIVE_ARCHIVE_H
+#define TIDEWAR_ARCHIVE_ARCHIVE_H
+
+#include "zgf_format.h"
+
+#include <stdint.h>
+#include <stdio.h>
+
+enum {
+    ARCHIVE_PATH_SIZE = 260,      // full paths, terminator included
+    CLEANUP_LIST_ROOM = 10,       // paths the list holds before it grows
+    COPY_BUFFER_SIZE = 8192
+};
+
+// Reports the message in an ownerless error box captioned "Tidewar Update" after closing every stream
+// and deleting every CleanupList path, then ends the process with exitCode.
+[[noreturn]] void FatalExit(int exitCode, const char* format, ...) __attribute__((format(gnu_printf, 2, 3)));
+
+// Files waiting to be merged into an archive: newest first, from gFileProcessList.
+struct FileProcessList {
+    char* path;                   // full path in the game directory, used as a search pattern
+    FileProcessList* next;        // the node pushed before this one
+};
+
+extern FileProcessList* gFileProcessList;
+
+// Queues a file written into the game directory; any directory part of fileName is dropped.
+// Returns the stored path.
+const char* FileProcessListPush(const char* fileName);
+
+// Number of files (not directories) that the list's paths match now; stores the bytes of their bare
+// names with terminators in nameBytes when it is given.
+int FileProcessListCount(uint32_t* nameBytes);
+
+void FileProcessListFree(void);
+
+// Temporary archives to delete when the process ends through FatalExit. Only ever grows.
+struct CleanupList {
+    int count;
+    int room;
+    char (*paths)[ARCHIVE_PATH_SIZE];
+};
+
+extern CleanupList gCleanupList;
+
+void CleanupListAdd(const char* path);
+
+// Opens the archive for binary reading and loads its directory block (checked, offsets resolved on
+// use) into *directory, which the caller frees. Ends the process on any failure.
+FILE* OpenArchive(const char* path, unsigned char** directory);
+
+// Hands out consecutive pieces of a name area that it does not own.
+struct StringResource {
+    int32_t capacity;
+    int32_t used;
+    char* base;
+    char* end;
+    char* cursor;
+};
+
+StringResource* StringResourceCreate(int32_t capacity, char* regionStart);
+char* StringResourceAdd(StringResource* pool, const char* name);
+
+// A zero-filled directory block of 24 + 16 * slots + nameBytes bytes with its header filled in;
+// *pool receives the StringResource over its name area.
+unsigned char* NewArchiveHeader(uint32_t slots, uint32_t nameBytes, StringResource** pool);
+
+// Fills tempPath with the first of base.tmp, base.000, base.001, ... beside the archive that does not
+// exist, and returns it.
+char* ChooseTempName(const char* archivePath, char tempPath[ARCHIVE_PATH_SIZE]);
+
+// Creates the temporary archive and reserves the directory's room with the block as placeholder.
+FILE* CreateTempArchive(const char* tempPath, const unsigned char* block);
+
+// Copies count bytes through the one copy buffer; 0 as soon as a chunk is not read or written whole.
+int CopyStreamBytes(FILE* source, FILE* destination, uint32_t count);
+
+// The archive's file name as a rebuild row gives it; not copied, it must outlive the rebuild.
+void SetRebuildTarget(const char* target);
+
+// Merges every pending file into the rebuild target's archive in the game directory and empties the
+// FileProcessList; returns at once, changing nothing, when no file is pending.
+void RebuildArchive(void);
+
+#endif

@@ -1,0 +1,37 @@
+// The new directory block of a rebuild and the temporary file that reserves its room.
+#include "archive.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+unsigned char* NewArchiveHeader(uint32_t slots, uint32_t nameBytes, StringResource** pool)
+{
+    uint64_t size = (uint64_t)ZGF_HEADER_SIZE + (uint64_t)slots * ZGF_ENTRY_SIZE + nameBytes;
+    // directorySize and the pool's capacity are 32-bit fields; a larger block cannot be described.
+    unsigned char* block = nullptr;
+    if (size <= 0x7FFFFFFF)
+        block = (unsigned char*)calloc((size_t)size, 1);
+    if (block == nullptr)
+        FatalExit(10, "Can't malloc file header!\n");
+
+    ArchiveHeader* header = DirectoryHeader(block);
+    memcpy(header->magic, kZgfMagic, sizeof header->magic);
+    header->version = ZGF_VERSION;
+    header->totalSize = (uint32_t)size;
+    header->entryCount = slots;
+    header->directorySize = (uint32_t)size;
+    header->entries = ZGF_HEADER_SIZE;
+    *pool = StringResourceCreate((int32_t)nameBytes,
+                                 (char*)block + ZGF_HEADER_SIZE + (size_t)slots * ZGF_ENTRY_SIZE);
+    return block;
+}
+
+FILE* CreateTempArchive(const char* tempPath, const unsigned char* block)
+{
+    FILE* stream = fopen(tempPath, "wb");
+    if (stream == nullptr)
+        FatalExit(12, "Can't create %s!\n", tempPath);
+    if (fwrite(block, DirectoryHeader(block)->directorySize, 1, stream) != 1)
+        FatalExit(13, "Write Error with %s!\n", tempPath);
+    return stream;
+}

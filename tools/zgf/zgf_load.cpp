@@ -1,0 +1,52 @@
+// Reads the header, then the directory block, each checked before it is trusted.
+#include "zgf_load.h"
+
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+
+int LoadArchive(const char* path, LoadedArchive* archive)
+{
+    memset(archive, 0, sizeof *archive);
+    FILE* stream = fopen(path, "rb");
+    struct stat info;
+    if (stream == nullptr || fstat(fileno(stream), &info) != 0) {
+        fprintf(stderr, "zgf: can't open %s\n", path);
+        if (stream != nullptr)
+            fclose(stream);
+        return 0;
+    }
+    ArchiveHeader header;
+    int check = ZGF_CHECK_SHORT;
+    if (fread(&header, sizeof header, 1, stream) == 1)
+        check = CheckArchiveHeader(&header, (uint64_t)info.st_size);
+    unsigned char* block = nullptr;
+    if (check == ZGF_CHECK_OK) {
+        block = (unsigned char*)calloc(header.directorySize, 1);
+        if (block == nullptr || fseek(stream, 0, SEEK_SET) != 0 || fread(block, header.directorySize, 1, stream) != 1)
+            check = ZGF_CHECK_SHORT;
+        else
+            check = CheckDirectory(block, (uint64_t)info.st_size);
+    }
+    if (check != ZGF_CHECK_OK) {
+        if (check == ZGF_CHECK_SHORT)
+            fprintf(stderr, "zgf: %s is too short for its header\n", path);
+        else
+            fprintf(stderr, "zgf: %s is not a valid ZGF file (header, entry table, names or data out of bounds)\n", path);
+        free(block);
+        fclose(stream);
+        return 0;
+    }
+    archive->stream = stream;
+    archive->block = block;
+    archive->fileSize = (uint64_t)info.st_size;
+    return 1;
+}
+
+void CloseArchive(LoadedArchive* archive)
+{
+    if (archive->stream != nullptr)
+        fclose(archive->stream);
+    free(archive->block);
+    memset(archive, 0, sizeof *archive);
+}
