@@ -179,6 +179,7 @@ int DriveProgramWith(const DriverOptions* options, DriverRun* run)
                 continue;
             ReadLog(process.dwProcessId, run);
             box.logCount = run->logCount;
+            box.atMs = GetTickCount() - startTick;
             run->boxes[run->boxCount++] = box;
             handled[handledCount++] = boxes.found[i];
             if (strncmp(box.text, kCompletionPrefix, sizeof kCompletionPrefix - 1) == 0)
@@ -219,6 +220,7 @@ int DriveProgramWith(const DriverOptions* options, DriverRun* run)
             }
         }
     }
+    run->elapsedMs = GetTickCount() - startTick;
     GetExitCodeProcess(process.hProcess, &run->exitCode);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);

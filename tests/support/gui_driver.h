@@ -13,6 +13,7 @@ struct DriverBox {
     int owned;        // the box has an owner window
     int errorIcon;    // the box shows an icon (the utility's boxes have either the error icon or none)
     int logCount;     // lines in the utility's log when the box appeared
+    DWORD atMs;       // when it appeared, from the program's start
 };
 
 struct DriverRun {
@@ -24,6 +25,7 @@ struct DriverRun {
     char log[DRIVER_MAX_LOG_LINES][DRIVER_LINE_SIZE];
     int windowClosed;                                   // the driver closed the main window itself
     int notepadClosed;                                  // Notepad windows the driver closed
+    DWORD elapsedMs;                                    // from start to exit
 };
 
 struct DriverOptions {

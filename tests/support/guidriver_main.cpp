@@ -69,13 +69,13 @@ int main(int argc, char** argv)
         printf("\n");
     }
     for (int box = 0; box < run->boxCount; box++) {
-        printf("box: [%s] %s%s ", run->boxes[box].caption, run->boxes[box].owned ? "owned" : "no-owner",
+        printf("box: (%lu ms) [%s] %s%s ", run->boxes[box].atMs, run->boxes[box].caption, run->boxes[box].owned ? "owned" : "no-owner",
                run->boxes[box].errorIcon ? " error-icon" : "");
         PrintEscaped(stdout, run->boxes[box].text);
         printf("\n");
     }
     if (run->notepadClosed)
         printf("notepad: closed %d window(s)\n", run->notepadClosed);
-    printf("exit: %lu%s\n", run->exitCode, run->timedOut ? " (timed out, killed)" : "");
+    printf("exit: %lu after %lu ms%s\n", run->exitCode, run->elapsedMs, run->timedOut ? " (timed out, killed)" : "");
     return run->timedOut ? 3 : 0;
 }

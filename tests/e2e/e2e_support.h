@@ -1,0 +1,26 @@
+// Shared pieces of the end-to-end tests: the utility under test and a stand-in installation.
+#ifndef TIDEWAR_TESTS_E2E_SUPPORT_H
+#define TIDEWAR_TESTS_E2E_SUPPORT_H
+
+#include "gui_driver.h"
+
+#include <string>
+#include <vector>
+
+// Windows path of the built TidewarUpdate.exe (reached through Wine's Z: drive).
+std::string UtilityPath();
+// Windows path of a file beside the test program.
+std::string BesideTestProgram(const char* name);
+// Converts a Unix path to its Windows form on the Z: drive.
+std::string WindowsPathOf(const char* unixPath);
+
+// Runs the utility as a player would; the run is owned by the caller (delete it).
+DriverRun* RunUtility(const char* currentDir, const char* pathPrepend = nullptr,
+                      const char* pathReplace = nullptr);
+
+std::vector<std::string> LogOf(const DriverRun* run);
+
+// Log lines every run starts with: banner, build stamp, search line.
+void ExpectStartupLines(const DriverRun* run);
+
+#endif
