@@ -33,7 +33,7 @@ void PutFont(Bytes* bytes, Random* random, unsigned height)
                     value = 0xFF;
                 else if (x + 1 == stem || x == stem + 1 || y + 1 == bar || y == bar + 1 || x + 1 == diagonal ||
                          x == diagonal + 1)
-                    value = 0x20 + RandomBelow(random, 0xC0);
+                    value = 0x40 * (1 + RandomBelow(random, 3));
                 PutByte(bytes, value);
             }
         }

@@ -70,7 +70,13 @@ static unsigned MakeLine(Random* random, const WordList* list, const char* keyPr
     unsigned length = (unsigned)snprintf(line, 256, "%s_%04u=", keyPrefix, number);
     unsigned words = 4 + RandomBelow(random, 12);
     for (unsigned i = 0; i < words; i++) {
+        // Now and then a number, as counts of ships, gold and turns stand in the game's sentences.
+        char number[16];
         const char* word = list->words[RandomBelow(random, list->count)];
+        if (i > 0 && RandomBelow(random, 6) == 0) {
+            snprintf(number, sizeof number, "%u", RandomBelow(random, 5000));
+            word = number;
+        }
         if (length + strlen(word) + 4 > 253)
             break;
         unsigned start = length + (i ? 1 : 0);
