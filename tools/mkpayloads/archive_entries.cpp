@@ -8,19 +8,19 @@
 #include "content.h"
 #include "text.h"
 
-struct EntrySpec {
+struct EntryPlan {
     const char* name;
     unsigned weight;   // share of the archive's data; for fonts also the glyph height
 };
 
-static const EntrySpec kFontEntries[] = {
+static const EntryPlan kFontEntries[] = {
     {"Tahoma10.zgFont", 10},     {"Tahoma12.zgFont", 12},  {"Tahoma12Bold.zgFont", 12},
     {"Tahoma14.zgFont", 14},     {"Tahoma16Bold.zgFont", 16}, {"Tahoma20.zgFont", 20},
     {"TNRoman22Bold.zgFont", 22}, {"TNRoman28.zgFont", 28}, {"Courier10.zgFont", 10},
     {"Symbols16.zgFont", 16},
 };
 
-static const EntrySpec kTextEntries[] = {
+static const EntryPlan kTextEntries[] = {
     {"Training0.zgText", 9}, {"Training1.zgText", 8}, {"Training2.zgText", 8}, {"Training3.zgText", 7},
     {"Campaign.zgText", 14}, {"Menus.zgText", 5},     {"Help.zgText", 12},     {"Units.zgText", 6},
     {"Nations.zgText", 3},   {"Events.zgText", 10},   {"Tooltips.zgText", 7},  {"Messages.zgText", 6},
@@ -38,7 +38,7 @@ static Bytes gEntry;
 
 int WriteArchiveEntries(const PayloadInfo* info, const char* dir)
 {
-    const EntrySpec* specs = IsFontArchive(info) ? kFontEntries : kTextEntries;
+    const EntryPlan* plans = IsFontArchive(info) ? kFontEntries : kTextEntries;
     unsigned count = IsFontArchive(info) ? sizeof kFontEntries / sizeof kFontEntries[0]
                                          : sizeof kTextEntries / sizeof kTextEntries[0];
     if (count != info->entryCount) {
@@ -50,8 +50,8 @@ int WriteArchiveEntries(const PayloadInfo* info, const char* dir)
     uint32_t directory = 24 + 16 * count;
     unsigned weights = 0;
     for (unsigned i = 0; i < count; i++) {
-        directory += (uint32_t)strlen(specs[i].name) + 1;
-        weights += specs[i].weight * (IsFontArchive(info) ? specs[i].weight : 1);
+        directory += (uint32_t)strlen(plans[i].name) + 1;
+        weights += plans[i].weight * (IsFontArchive(info) ? plans[i].weight : 1);
     }
     if (info->plainSize <= directory) {
         fprintf(stderr, "mkpayloads: %u too small for its directory\n", info->id);
@@ -65,7 +65,7 @@ int WriteArchiveEntries(const PayloadInfo* info, const char* dir)
 
     uint32_t given = 0;
     for (unsigned i = 0; i < count; i++) {
-        unsigned weight = specs[i].weight * (IsFontArchive(info) ? specs[i].weight : 1);
+        unsigned weight = plans[i].weight * (IsFontArchive(info) ? plans[i].weight : 1);
         // The last entry takes what the rounding left.
         uint32_t size = i + 1 < count ? (uint32_t)((uint64_t)data * weight / weights) : data - given;
         given += size;
@@ -74,12 +74,12 @@ int WriteArchiveEntries(const PayloadInfo* info, const char* dir)
         RandomSeed(&random, info->id * 100 + i);
         BytesStart(&gEntry, size);
         if (IsFontArchive(info)) {
-            PutFont(&gEntry, &random, specs[i].weight);
+            PutFont(&gEntry, &random, plans[i].weight);
         } else {
             char key[64];
             unsigned k = 0;
-            for (; specs[i].name[k] && specs[i].name[k] != '.' && k + 1 < sizeof key; k++) {
-                char c = specs[i].name[k];
+            for (; plans[i].name[k] && plans[i].name[k] != '.' && k + 1 < sizeof key; k++) {
+                char c = plans[i].name[k];
                 key[k] = (char)(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
             }
             key[k] = 0;
@@ -87,10 +87,10 @@ int WriteArchiveEntries(const PayloadInfo* info, const char* dir)
         }
 
         char path[600];
-        snprintf(path, sizeof path, "%s/%s", dir, specs[i].name);
+        snprintf(path, sizeof path, "%s/%s", dir, plans[i].name);
         if (!SaveBytes(&gEntry, path))
             return 0;
-        printf("%s\n", specs[i].name);
+        printf("%s\n", plans[i].name);
     }
     return 1;
 }
