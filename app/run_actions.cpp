@@ -1,8 +1,7 @@
 #include "run_actions.h"
+#include "executor.h"
 
-// The action tables and their executor are not part of this build yet: no row to carry out.
 int RunEditionActions(int international)
 {
-    (void)international;
-    return 1;
+    return RunProcessActions(international ? kInternationalActionTable : kUsActionTable);
 }

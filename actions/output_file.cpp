@@ -1,0 +1,77 @@
+#include "output_file.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+static const char kTempSuffix[] = "~";   // "Tidewar.exe~" beside "Tidewar.exe"
+
+[[noreturn]] static void CannotCreateOutput(void)
+{
+    MessageBoxA(gUpdate.mainWindow, "Can't create output file!\nThis program can't continue!", kBoxCaption,
+                MB_ICONERROR);
+    exit(0);   // the normal exit: every open stream is flushed and closed
+}
+
+[[noreturn]] static void PathTooLong(const char* fileName)
+{
+    char text[512];
+    snprintf(text, sizeof text,
+             "The path of %s in the game directory is longer than %d characters!\nThis program can't continue!",
+             fileName, GAME_PATH_SIZE - 1);
+    MessageBoxA(gUpdate.mainWindow, text, kBoxCaption, MB_ICONERROR);
+    exit(0);
+}
+
+// An existing target that cannot be opened for writing (read-only, in use) could not be replaced later.
+static int TargetIsReplaceable(const char* path)
+{
+    if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES)
+        return 1;
+    HANDLE file = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return 0;
+    CloseHandle(file);
+    return 1;
+}
+
+void OpenOutputFile(const char* fileName, OutputFile* output)
+{
+    memset(output, 0, sizeof *output);
+    if (!MakeGamePath(output->targetPath, fileName))
+        PathTooLong(fileName);
+    size_t length = strlen(output->targetPath);
+    if (length + sizeof kTempSuffix > sizeof output->tempPath)
+        PathTooLong(fileName);
+    memcpy(output->tempPath, output->targetPath, length);
+    memcpy(output->tempPath + length, kTempSuffix, sizeof kTempSuffix);
+
+    if (!TargetIsReplaceable(output->targetPath))
+        CannotCreateOutput();
+    output->stream = fopen(output->tempPath, "wb");
+    if (output->stream == NULL)
+        CannotCreateOutput();
+}
+
+int CommitOutputFile(OutputFile* output)
+{
+    int closed = fclose(output->stream) == 0;
+    output->stream = NULL;
+    if (!closed) {
+        DeleteFileA(output->tempPath);
+        return 0;
+    }
+    if (!MoveFileExA(output->tempPath, output->targetPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DeleteFileA(output->tempPath);
+        CannotCreateOutput();
+    }
+    return 1;
+}
+
+void AbandonOutputFile(OutputFile* output)
+{
+    if (output->stream != NULL)
+        fclose(output->stream);
+    output->stream = NULL;
+    DeleteFileA(output->tempPath);
+}

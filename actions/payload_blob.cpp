@@ -1,0 +1,49 @@
+#include "payload_blob.h"
+#include "payload_catalogue.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+PayloadBlob* CreatePayloadBlob(uint32_t id, uint32_t length)
+{
+    PayloadBlob* blob = (PayloadBlob*)calloc(1, sizeof *blob);
+    if (blob == NULL)
+        return NULL;
+    blob->bytes = (unsigned char*)calloc(length ? length : 1, 1);
+    if (blob->bytes == NULL) {
+        free(blob);
+        return NULL;
+    }
+    blob->length = length;
+    blob->id = id;
+    return blob;
+}
+
+void FreePayloadBlob(PayloadBlob* blob)
+{
+    if (blob == NULL)
+        return;
+    free(blob->bytes);
+    free(blob);
+}
+
+PayloadBlob* LoadPayload(HINSTANCE instance, uint32_t id)
+{
+    HRSRC resource = FindResourceA(instance, MAKEINTRESOURCEA(id & 0xFFFF), kPayloadResourceType);
+    if (resource == NULL)
+        return NULL;
+    DWORD size = SizeofResource(instance, resource);
+    HGLOBAL loaded = LoadResource(instance, resource);
+    if (loaded == NULL)
+        return NULL;
+    // The resource stays mapped with the module; only the copy leaves here.
+    const void* bytes = LockResource(loaded);
+    if (bytes == NULL && size != 0)
+        return NULL;
+    PayloadBlob* blob = CreatePayloadBlob(id, size);
+    if (blob == NULL)
+        return NULL;
+    if (size != 0)
+        memcpy(blob->bytes, bytes, size);
+    return blob;
+}

@@ -1,0 +1,19 @@
+// The 25 payloads the utility carries as "ZGDATA" resources: ids, stored form and sizes.
+#ifndef TIDEWAR_ACTIONS_PAYLOAD_CATALOGUE_H
+#define TIDEWAR_ACTIONS_PAYLOAD_CATALOGUE_H
+
+#include <stdint.h>
+
+struct PayloadInfo {
+    uint16_t id;
+    int compressed;          // stored in the compressed payload form, decoded while written
+    uint32_t fileBytes;      // bytes of the file it becomes: decoded size, or stored size when stored as is
+    const char* target;      // the file name it is written as
+};
+
+enum { PAYLOAD_COUNT = 25 };
+extern const PayloadInfo kPayloadCatalogue[PAYLOAD_COUNT];
+
+extern const char kPayloadResourceType[];   // "ZGDATA"
+
+#endif
