@@ -1,6 +1,7 @@
 // Drives the utility as a player would, from another process: every box is read and answered with OK.
 #include "gui_driver.h"
 
+#include <psapi.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -180,6 +181,12 @@ int DriveProgramWith(const DriverOptions* options, DriverRun* run)
             ReadLog(process.dwProcessId, run);
             box.logCount = run->logCount;
             box.atMs = GetTickCount() - startTick;
+            if (options->probeFile)
+                box.probeSeen = GetFileAttributesA(options->probeFile) != INVALID_FILE_ATTRIBUTES;
+            PROCESS_MEMORY_COUNTERS memory;
+            memory.cb = sizeof memory;
+            if (GetProcessMemoryInfo(process.hProcess, &memory, sizeof memory))
+                box.peakWorkingSetKb = (unsigned long)(memory.PeakWorkingSetSize / 1024);
             run->boxes[run->boxCount++] = box;
             handled[handledCount++] = boxes.found[i];
             if (strncmp(box.text, kCompletionPrefix, sizeof kCompletionPrefix - 1) == 0)

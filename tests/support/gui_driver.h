@@ -14,6 +14,8 @@ struct DriverBox {
     int errorIcon;    // the box shows an icon (the utility's boxes have either the error icon or none)
     int logCount;     // lines in the utility's log when the box appeared
     DWORD atMs;       // when it appeared, from the program's start
+    int probeSeen;    // the options' probe file existed when the box appeared
+    unsigned long peakWorkingSetKb;   // the program's peak working set when the box appeared
 };
 
 struct DriverRun {
@@ -36,6 +38,7 @@ struct DriverOptions {
     DWORD timeoutMs;             // 0: 60 seconds
     const char* holdFile;        // after the completion box, create holdFile.ready and wait for holdFile.done
     DWORD notepadCloseMs;        // close Notepad windows that have been open this long (0: 300 ms)
+    const char* probeFile;       // recorded per box: whether this file existed then
 };
 
 // Runs the program to its end (or kills it at the time-out). Returns 1 when it ran, 0 when it could not be

@@ -69,7 +69,8 @@ int main(int argc, char** argv)
         printf("\n");
     }
     for (int box = 0; box < run->boxCount; box++) {
-        printf("box: (%lu ms) [%s] %s%s ", run->boxes[box].atMs, run->boxes[box].caption, run->boxes[box].owned ? "owned" : "no-owner",
+        printf("box: (%lu ms, peak %lu KiB) [%s] %s%s ", run->boxes[box].atMs, run->boxes[box].peakWorkingSetKb,
+               run->boxes[box].caption, run->boxes[box].owned ? "owned" : "no-owner",
                run->boxes[box].errorIcon ? " error-icon" : "");
         PrintEscaped(stdout, run->boxes[box].text);
         printf("\n");
