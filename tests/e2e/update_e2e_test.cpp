@@ -1,0 +1,356 @@
+// The whole update on the real executable: every release that passes the gates, the files, archives and
+// registry values it leaves, Notepad, and the failure paths a player can meet.
+#include "e2e_support.h"
+#include "fixtures.h"
+#include "payload_paths.h"
+#include "zgf_fixture.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <string>
+#include <vector>
+
+static const std::string kRoot = "C:\\tidewar-e2e-update";
+static const std::string kGame = kRoot + "\\Tide war game\\";   // blanks: Notepad must get one argument
+static const char kDone[] = "Tidewar is now updated!\nTo Exit click on the X in the upper right corner.";
+static const char kFailed[] = "There was a error copying the files. This update did not compleate.";
+
+static std::string FileText(const std::string& path)
+{
+    unsigned char* bytes = NULL;
+    long size = ReadWholeFile(path.c_str(), &bytes);
+    std::string text = size < 0 ? std::string("<missing>") : std::string((char*)bytes, size);
+    free(bytes);
+    return text;
+}
+
+static std::string Payload(const std::string& name)
+{
+    return FileText(std::string(TIDEWAR_PAYLOAD_DIR) + "/" + name);
+}
+
+static std::string NotepadDir()
+{
+    return WindowsPathOf(TIDEWAR_STANDIN_NOTEPAD_UNIX);
+}
+
+static const char* kMapFiles[] = {"FM_049_Border.zgm", "FM_052_Border.zgm", "052_Border.zgm", "049_Border.zgm",
+                                  "FullOcean.zgm", "000_NodeMap.zgm", "RegionalSeaLines.zgm"};
+static const char* kMapPayloads[] = {"113-FM_049_Border.zgm", "114-FM_052_Border.zgm", "115-052_Border.zgm",
+                                     "116-049_Border.zgm", "117-FullOcean.zgm", "118-000_NodeMap.zgm",
+                                     "119-RegionalSeaLines.zgm"};
+static const char* kBanners[] = {"TurnBanner0.zgp", "TurnBanner1.zgp", "TurnBanner2.zgp", "TurnBanner3.zgp",
+                                 "TurnBanner4.zgp"};
+
+// The old archives: one entry to be replaced spelled in another case, others to be carried over.
+static const ArchiveContent kOldMaps = {{"fm_049_border.zgm", "old border"}, {"FullOcean.zgm", "old ocean"},
+                                        {"Island.zgm", "island data"},       {"[Test].zgm", "brackets"}};
+static const ArchiveContent kOldPics = {{"TurnBanner0.zgp", "old banner"}, {"Portrait.zgp", "portrait"}};
+
+static std::vector<std::string> StartAndGateLines(const char* version, const char* edition)
+{
+    return {"Destination is " + kGame, std::string("Current Version: ") + version, "", std::string("Updating ") +
+                                                                                       edition + " version"};
+}
+
+class UpdateTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RemoveTree(kRoot.c_str());
+        ASSERT_TRUE(MakeDirectories(kGame.c_str()));
+        DeleteFileA((NotepadDir() + "\\notepad-calls.txt").c_str());
+        DeleteFileA((NotepadDir() + "\\notepad-ended").c_str());
+        DeleteRegistryTree(HKEY_LOCAL_MACHINE, kTestPublisherKey);
+    }
+    void TearDown() override
+    {
+        DeleteRegistryTree(HKEY_LOCAL_MACHINE, kTestLobbyKey);
+        DeleteRegistryTree(HKEY_LOCAL_MACHINE, kTestPublisherKey);
+        RemoveTree(kRoot.c_str());
+    }
+    void Install(DWORD exeSize, bool publisherKey, bool archives = true)
+    {
+        ASSERT_TRUE(SetLobbyRegistration(kGame.c_str(), "Tidewar.exe"));
+        ASSERT_TRUE(WriteFileOfSize((kGame + "Tidewar.exe").c_str(), exeSize));
+        ASSERT_TRUE(WriteFileBytes((kGame + "ReadMePatch.txt").c_str(), "old read-me", 11));
+        if (archives) {
+            ASSERT_TRUE(WriteTestArchive(kGame + "Maps.zgf", kOldMaps));
+            ASSERT_TRUE(WriteTestArchive(kGame + "Pics.zgf", kOldPics));
+        }
+        if (publisherKey) {
+            HKEY key;
+            ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_LOCAL_MACHINE, kTestPublisherKey, 0, NULL, 0,
+                                                     KEY_ALL_ACCESS, NULL, &key, NULL));
+            RegCloseKey(key);
+        }
+    }
+    DriverRun* Run(const char* pathReplace = nullptr)
+    {
+        DriverRun* run = new DriverRun();
+        DriverOptions options = {};
+        std::string commandLine = "\"" + UtilityPath() + "\"";
+        std::string probe = NotepadDir() + "\\notepad-ended";
+        std::string notepad = NotepadDir();
+        options.commandLine = commandLine.c_str();
+        options.currentDir = kRoot.c_str();
+        if (pathReplace)
+            options.pathReplace = pathReplace;
+        else
+            options.pathPrepend = notepad.c_str();
+        options.probeFile = probe.c_str();
+        options.timeoutMs = 120000;
+        EXPECT_EQ(1, DriveProgramWith(&options, run));
+        EXPECT_FALSE(run->timedOut);
+        return run;
+    }
+    static std::string RegistryValue(const char* name, DWORD* type)
+    {
+        unsigned char data[64];
+        DWORD size = sizeof data;
+        *type = 0;
+        if (RegGetValueA(HKEY_LOCAL_MACHINE, kTestPublisherKey, name, RRF_RT_ANY, type, data, &size) != ERROR_SUCCESS)
+            return "<missing>";
+        return std::string((char*)data, size);
+    }
+};
+
+// The log after the gate lines, and every file the applying rows leave behind.
+struct ReleaseCase {
+    const char* version;
+    DWORD exeSize;
+    const char* edition;
+    std::vector<std::string> actionLines;
+    std::vector<std::pair<const char*, const char*>> written;   // game file, payload file it must equal
+    bool mapsRebuilt;
+    bool picsRebuilt;
+    const char* versionValue;
+};
+
+static std::vector<std::string> MapLines(const char* verb)
+{
+    std::vector<std::string> lines;
+    for (const char* name : kMapFiles)
+        lines.push_back(std::string(verb) + " " + name);
+    return lines;
+}
+
+static std::vector<std::string> Concat(std::initializer_list<std::vector<std::string>> parts)
+{
+    std::vector<std::string> all;
+    for (const auto& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+static std::vector<ReleaseCase> ReleaseCases()
+{
+    std::vector<std::string> banners, bannerDeletes;
+    for (const char* name : kBanners) {
+        banners.push_back(std::string("Copying ") + name);
+        bannerDeletes.push_back(std::string("Deleting ") + name);
+    }
+    std::vector<std::string> allUs = Concat({{"Decompressing Tidewar.exe", "Decompressing Fonts.zgf",
+                                              "Decompressing English.zgf", "Decompressing dplayx.dll",
+                                              "Decompressing ReadMePatch.txt"},
+                                             MapLines("Copying"),
+                                             {"Rebuilding: Maps.zgf", "Rebuilding compleate."},
+                                             MapLines("Deleting"),
+                                             banners,
+                                             {"Rebuilding: Pics.zgf", "Rebuilding compleate."},
+                                             bannerDeletes});
+    std::vector<std::pair<const char*, const char*>> allUsFiles = {
+        {"Tidewar.exe", "102-Tidewar.exe"}, {"Fonts.zgf", "103-Fonts.zgf"},  {"English.zgf", "104-English.zgf"},
+        {"dplayx.dll", "111-dplayx.dll"},   {"ReadMePatch.txt", "112-ReadMePatch.txt"}};
+    std::vector<std::string> allInternational = Concat(
+        {{"Decompressing Tidewar.exe", "Decompressing ReadMePatch.txt", "Decompressing Swedish.zgf",
+          "Decompressing Dutch.zgf", "Decompressing Italian.zgf", "Decompressing Spanish.zgf",
+          "Decompressing French.zgf", "Decompressing German.zgf", "Decompressing UK.zgf"},
+         MapLines("Copying"),
+         {"Rebuilding: Maps.zgf", "Rebuilding compleate."},
+         MapLines("Deleting")});
+    return {
+        {"1.0.0", 458752, "US", allUs, allUsFiles, true, true, "1.3.3"},
+        {"1.1.0", 467968, "US", allUs, allUsFiles, true, true, "1.3.3"},
+        // The release whose whole sequence is known line by line.
+        {"1.2.0", 468992, "US",
+         {"Decompressing Tidewar.exe", "Decompressing English.zgf", "Decompressing ReadMePatch.txt",
+          "Copying FM_049_Border.zgm", "Copying FM_052_Border.zgm", "Copying 052_Border.zgm",
+          "Copying 049_Border.zgm", "Copying FullOcean.zgm", "Copying 000_NodeMap.zgm",
+          "Copying RegionalSeaLines.zgm", "Rebuilding: Maps.zgf", "Rebuilding compleate.",
+          "Deleting FM_049_Border.zgm", "Deleting FM_052_Border.zgm", "Deleting 052_Border.zgm",
+          "Deleting 049_Border.zgm", "Deleting FullOcean.zgm", "Deleting 000_NodeMap.zgm",
+          "Deleting RegionalSeaLines.zgm"},
+         {{"Tidewar.exe", "102-Tidewar.exe"}, {"English.zgf", "104-English.zgf"},
+          {"ReadMePatch.txt", "112-ReadMePatch.txt"}},
+         true, false, "1.3.3"},
+        {"1.3.1", 446464, "US", {"Decompressing Tidewar.exe"}, {{"Tidewar.exe", "102-Tidewar.exe"}}, false, false,
+         "1.3.3"},
+        {"1.3.2", 466944, "US", {"Decompressing Tidewar.exe"}, {{"Tidewar.exe", "102-Tidewar.exe"}}, false, false,
+         "1.3.3"},
+        {"2.0.5", 469504, "International", allInternational,
+         {{"Tidewar.exe", "137-Tidewar.exe"}, {"ReadMePatch.txt", "112-ReadMePatch.txt"},
+          {"Swedish.zgf", "124-Swedish.zgf"}, {"Dutch.zgf", "125-Dutch.zgf"}, {"Italian.zgf", "126-Italian.zgf"},
+          {"Spanish.zgf", "127-Spanish.zgf"}, {"French.zgf", "128-French.zgf"}, {"German.zgf", "129-German.zgf"},
+          {"UK.zgf", "130-UK.zgf"}},
+         true, false, "2.2.3"},
+        {"2.1.1", 462848, "International", {"Decompressing Tidewar.exe", "Decompressing ReadMePatch.txt"},
+         {{"Tidewar.exe", "137-Tidewar.exe"}, {"ReadMePatch.txt", "112-ReadMePatch.txt"}}, false, false, "2.2.3"},
+    };
+}
+
+static void ExpectArchive(const std::string& path, const ArchiveContent& expected)
+{
+    ArchiveContent content;
+    std::string problem;
+    ASSERT_TRUE(ReadTestArchive(path, &content, &problem)) << path << ": " << problem;
+    EXPECT_EQ(expected, content) << path;
+}
+
+TEST_F(UpdateTest, EveryReleaseThatPassesTheGatesIsUpdated)
+{
+    for (const ReleaseCase& c : ReleaseCases()) {
+        SCOPED_TRACE(c.version);
+        SetUp();
+        Install(c.exeSize, true);
+        DriverRun* run = Run();
+
+        std::vector<std::string> log = LogOf(run);
+        ASSERT_GE(log.size(), 7u);
+        log[5] = "";   // the free-space figure depends on the machine
+        std::vector<std::string> expected = Concat({StartAndGateLines(c.version, c.edition), c.actionLines});
+        EXPECT_EQ(expected, std::vector<std::string>(log.begin() + 3, log.end()));
+
+        ASSERT_EQ(1, run->boxCount) << run->boxes[0].text;
+        EXPECT_STREQ(kDone, run->boxes[0].text);
+        EXPECT_EQ(1, run->boxes[0].owned);
+        EXPECT_EQ(0, run->boxes[0].errorIcon);
+        EXPECT_EQ(1, run->boxes[0].probeSeen) << "the completion box came before Notepad ended";
+        EXPECT_EQ(1, run->windowClosed);
+        EXPECT_EQ(0u, run->exitCode);
+        EXPECT_EQ("notepad.exe \"" + kGame + "ReadMePatch.txt\"\n", FileText(NotepadDir() + "\\notepad-calls.txt"));
+
+        for (const auto& file : c.written)
+            EXPECT_TRUE(FileText(kGame + file.first) == Payload(file.second)) << file.first;
+        ArchiveContent maps = kOldMaps, pics = kOldPics;
+        if (c.mapsRebuilt) {
+            maps.erase("fm_049_border.zgm");
+            for (size_t i = 0; i < 7; i++)
+                maps[kMapFiles[i]] = Payload(kMapPayloads[i]);
+        }
+        if (c.picsRebuilt)
+            for (int i = 0; i < 5; i++)
+                pics[kBanners[i]] = Payload(std::to_string(105 + i) + "-" + kBanners[i]);
+        ExpectArchive(kGame + "Maps.zgf", maps);
+        ExpectArchive(kGame + "Pics.zgf", pics);
+        for (const char* name : kMapFiles)
+            EXPECT_EQ("<missing>", FileText(kGame + name)) << name;
+        for (const char* name : kBanners)
+            EXPECT_EQ("<missing>", FileText(kGame + name)) << name;
+        EXPECT_EQ("<missing>", FileText(kGame + "Maps.tmp"));
+        EXPECT_EQ("<missing>", FileText(kGame + "Tidewar.exe~"));
+
+        DWORD type;
+        EXPECT_EQ(std::string("1.3.3", 6), RegistryValue("ZoneVersion", &type));
+        EXPECT_EQ((DWORD)REG_BINARY, type);
+        EXPECT_EQ(std::string(c.versionValue, 6), RegistryValue("Version", &type));
+        EXPECT_EQ((DWORD)REG_BINARY, type);
+        delete run;
+    }
+}
+
+TEST_F(UpdateTest, SecondRunFindsTheNewReleaseAndChangesNothing)
+{
+    Install(468992, false);
+    delete Run();
+    std::string maps = FileText(kGame + "Maps.zgf"), exe = FileText(kGame + "Tidewar.exe");
+    DeleteFileA((NotepadDir() + "\\notepad-calls.txt").c_str());
+
+    DriverRun* run = Run();
+    ASSERT_EQ(7, run->logCount);
+    EXPECT_STREQ("Current Version: 1.3.3", run->log[4]);
+    ASSERT_EQ(1, run->boxCount);
+    EXPECT_STREQ(kDone, run->boxes[0].text);
+    EXPECT_EQ(0u, run->exitCode);
+    EXPECT_TRUE(maps == FileText(kGame + "Maps.zgf"));
+    EXPECT_TRUE(exe == FileText(kGame + "Tidewar.exe"));
+    EXPECT_EQ("<missing>", FileText(NotepadDir() + "\\notepad-calls.txt"));
+    // Without the publisher's key, the registry rows wrote nothing.
+    HKEY key;
+    EXPECT_NE(ERROR_SUCCESS, RegOpenKeyExA(HKEY_LOCAL_MACHINE, kTestPublisherKey, 0, KEY_READ, &key));
+    delete run;
+}
+
+TEST_F(UpdateTest, TargetInUseStopsWithTheOutputBoxAndKeepsTheFile)
+{
+    Install(446464, true);   // 1.3.1: the executable is the first file written
+    std::string before = FileText(kGame + "Tidewar.exe");
+    HANDLE held = CreateFileA((kGame + "Tidewar.exe").c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    DriverRun* run = Run();
+    CloseHandle(held);
+    ASSERT_EQ(1, run->boxCount);
+    EXPECT_STREQ("Can't create output file!\nThis program can't continue!", run->boxes[0].text);
+    EXPECT_EQ(1, run->boxes[0].owned);
+    EXPECT_EQ(1, run->boxes[0].errorIcon);
+    EXPECT_EQ(0u, run->exitCode);
+    EXPECT_TRUE(before == FileText(kGame + "Tidewar.exe"));
+    EXPECT_EQ("<missing>", FileText(kGame + "Tidewar.exe~"));
+    DWORD type;
+    EXPECT_EQ("<missing>", RegistryValue("Version", &type));
+    delete run;
+}
+
+TEST_F(UpdateTest, NoNotepadOnPathStillCompletes)
+{
+    Install(446464, true);
+    DriverRun* run = Run("C:\\tidewar-e2e-update\\no-notepad-here");
+    ASSERT_EQ(2, run->boxCount);
+    EXPECT_STREQ("Can't find NODEPAD.EXE to view ReadMePatch.txt!", run->boxes[0].text);
+    EXPECT_EQ(1, run->boxes[0].owned);
+    EXPECT_EQ(1, run->boxes[0].errorIcon);
+    EXPECT_STREQ(kDone, run->boxes[1].text);
+    EXPECT_EQ(0u, run->exitCode);
+    delete run;
+}
+
+TEST_F(UpdateTest, MissingArchiveEndsTheRunWithCode14)
+{
+    Install(468992, true, false);
+    DriverRun* run = Run();
+    ASSERT_EQ(1, run->boxCount);
+    EXPECT_EQ("Can't open " + kGame + "Maps.zgf!\n", run->boxes[0].text);
+    EXPECT_EQ(0, run->boxes[0].owned);
+    EXPECT_EQ(1, run->boxes[0].errorIcon);
+    EXPECT_EQ(14u, run->exitCode);
+    EXPECT_STREQ("Rebuilding: Maps.zgf", run->log[run->logCount - 1]);
+    EXPECT_EQ("<missing>", FileText(kGame + "Maps.tmp"));
+    // Queued but never merged: the loose files stay.
+    EXPECT_TRUE(FileText(kGame + "FullOcean.zgm") == Payload("117-FullOcean.zgm"));
+    delete run;
+}
+
+// Runs under cmake/with-drive with a small disk mounted at the game folder of TIDEWAR_TEST_DRIVE: the
+// drive's root has room enough for the free-space gate, the game folder not for the new executable.
+TEST(FullDisk, FailedWriteKeepsTheOldFileAndFailsTheRun)
+{
+    const char* drive = getenv("TIDEWAR_TEST_DRIVE");
+    if (!drive)
+        GTEST_SKIP() << "needs a RAM disk drive (run through cmake/with-drive)";
+    std::string game = std::string(drive) + ":\\Game\\";
+    ASSERT_TRUE(SetLobbyRegistration(game.c_str(), "Tidewar.exe"));
+    ASSERT_TRUE(WriteFileOfSize((game + "Tidewar.exe").c_str(), 446464));   // 1.3.1
+    std::string before = FileText(game + "Tidewar.exe");
+    DriverRun* run = RunUtility("C:\\", WindowsPathOf(TIDEWAR_STANDIN_NOTEPAD_UNIX).c_str());
+    ASSERT_EQ(2, run->boxCount);
+    EXPECT_STREQ("Can't write Tidewar.exe! The disk may be full.\nTidewar.exe was not changed.", run->boxes[0].text);
+    EXPECT_EQ(1, run->boxes[0].owned);
+    EXPECT_EQ(1, run->boxes[0].errorIcon);
+    EXPECT_STREQ(kFailed, run->boxes[1].text);
+    EXPECT_EQ(1, run->boxes[1].errorIcon);
+    EXPECT_EQ(0u, run->exitCode);
+    EXPECT_TRUE(before == FileText(game + "Tidewar.exe"));
+    EXPECT_EQ("<missing>", FileText(game + "Tidewar.exe~"));
+    DeleteRegistryTree(HKEY_LOCAL_MACHINE, kTestLobbyKey);
+    delete run;
+}
