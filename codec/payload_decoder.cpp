@@ -77,6 +77,60 @@ static inline void CopyBackReference(unsigned char* buffer, uint32_t position, u
         to[i] = from[i];
 }
 
+// Short tokens move one 16-byte piece and so run past their end; the ring bytes there still hold older
+// output that later back-references may name, so they are saved and put back. Longer tokens end with a
+// piece that overlaps the one before it and write nothing past their end.
+#define PD_PIECE 16
+
+// The fast run's bounds: a copy or literal run from below PD_FAST_END, with its saved piece, stays
+// inside the ring; PD_FAST_INPUT covers the longest token and a piece read past it.
+#define PD_FAST_END (PAYLOAD_RING_SIZE - PAYLOAD_COPY_MAX - PD_PIECE)
+#define PD_FAST_INPUT (1 + PAYLOAD_FIELD_MAX + PD_PIECE)
+
+// Correct for a source at least a piece away from the destination, for one that does not overlap it,
+// and, when count is below a piece, for any source not behind the destination: each piece is read
+// before it is stored and only reads bytes that are final or not yet overwritten.
+static inline int PiecesAllowed(uint32_t position, uint32_t offset, uint32_t count)
+{
+    if (offset >= position)
+        return count < PD_PIECE || offset - position >= PD_PIECE;
+    return position - offset >= PD_PIECE || position - offset >= count;
+}
+
+// The short form needs PD_PIECE readable bytes at from and PD_PIECE writable bytes past to + count.
+static inline void CopyPieces(unsigned char* to, const unsigned char* from, uint32_t count)
+{
+    unsigned char piece[PD_PIECE];
+    if (count < PD_PIECE) {
+        unsigned char saved[PD_PIECE];
+        memcpy(saved, to + count, PD_PIECE);
+        memcpy(piece, from, PD_PIECE);
+        memcpy(to, piece, PD_PIECE);
+        memcpy(to + count, saved, PD_PIECE);
+        return;
+    }
+    for (uint32_t i = 0; i + PD_PIECE < count; i += PD_PIECE) {
+        memcpy(piece, from + i, PD_PIECE);
+        memcpy(to + i, piece, PD_PIECE);
+    }
+    memcpy(piece, from + count - PD_PIECE, PD_PIECE);
+    memcpy(to + count - PD_PIECE, piece, PD_PIECE);
+}
+
+static inline void FillPieces(unsigned char* to, unsigned char fill, uint32_t count)
+{
+    if (count < PD_PIECE) {
+        unsigned char saved[PD_PIECE];
+        memcpy(saved, to + count, PD_PIECE);
+        memset(to, fill, PD_PIECE);
+        memcpy(to + count, saved, PD_PIECE);
+        return;
+    }
+    for (uint32_t i = 0; i + PD_PIECE < count; i += PD_PIECE)
+        memset(to + i, fill, PD_PIECE);
+    memset(to + count - PD_PIECE, fill, PD_PIECE);
+}
+
 // A long fill that would run past the buffer goes on at the ring's start: the sink gets the same bytes
 // and the ring ends up as if the fill had been written byte by byte modulo the ring size.
 static int FillAroundRing(unsigned char fill, uint32_t count, uint32_t taken, PayloadWriteFn write, void* sink)
@@ -116,6 +170,57 @@ int DecodePayload(const unsigned char* payload, uint32_t length, PayloadWriteFn 
     uint32_t pending = 0;
 
     while (remaining > 0) {
+        // Fast run: far enough from the ring's end, the payload's end and the decoded size that no token
+        // but a long fill can reach any of them, so only that one is checked.
+        while (position < PD_FAST_END && left >= PD_FAST_INPUT && remaining > PAYLOAD_COPY_MAX) {
+            uint32_t control = in[0];
+            uint32_t field = control & PAYLOAD_FIELD_MAX;
+            uint32_t count;
+            switch (control >> 6) {
+            case PAYLOAD_TOKEN_LITERALS:
+                count = field;
+                CopyPieces(buffer + position, in + 1, count);
+                in += 1 + count;
+                left -= 1 + count;
+                break;
+            case PAYLOAD_TOKEN_SHORT_FILL:
+                count = field;
+                FillPieces(buffer + position, in[1], count);
+                in += 2;
+                left -= 2;
+                break;
+            case PAYLOAD_TOKEN_LONG_FILL:
+                count = field << 8 | in[1];
+                if (count >= remaining || position + count >= PD_FAST_END)
+                    goto slowToken;
+                memset(buffer + position, in[2], count);
+                in += 3;
+                left -= 3;
+                break;
+            default: { // PAYLOAD_TOKEN_COPY
+                uint32_t offset = field << 8 | in[1];
+                count = in[2];
+                if (PiecesAllowed(position, offset, count))
+                    CopyPieces(buffer + position, buffer + offset, count);
+                else
+                    CopyBackReference(buffer, position, offset, count);
+                in += 3;
+                left -= 3;
+                break;
+            }
+            }
+            if (position < PAYLOAD_MIRROR_SIZE) {
+                uint32_t end = position + count;
+                memcpy(buffer + PAYLOAD_RING_SIZE + position, buffer + position,
+                       (end < PAYLOAD_MIRROR_SIZE ? end : PAYLOAD_MIRROR_SIZE) - position);
+            }
+            position += count;
+            pending += count;
+            remaining -= count;
+        }
+    slowToken:
+        if (remaining == 0)
+            break;
         if (left < 1) // truncated: control byte
             return Fail(PD_FAIL_TRUNCATED);
         uint32_t control = *in++;
@@ -127,7 +232,10 @@ int DecodePayload(const unsigned char* payload, uint32_t length, PayloadWriteFn 
             count = field;
             if (left < count) // truncated: literal bytes
                 return Fail(PD_FAIL_TRUNCATED);
-            CopyBlock(buffer + position, in, count);
+            if (left - count >= PD_PIECE && position + count + PD_PIECE <= PAYLOAD_BUFFER_SIZE)
+                CopyPieces(buffer + position, in, count);
+            else
+                CopyBlock(buffer + position, in, count);
             in += count;
             left -= count;
             break;
@@ -135,7 +243,10 @@ int DecodePayload(const unsigned char* payload, uint32_t length, PayloadWriteFn 
             if (left < 1) // truncated: fill byte
                 return Fail(PD_FAIL_TRUNCATED);
             count = field;
-            memset(buffer + position, in[0], count);
+            if (position + count + PD_PIECE <= PAYLOAD_BUFFER_SIZE)
+                FillPieces(buffer + position, in[0], count);
+            else
+                memset(buffer + position, in[0], count);
             in += 1;
             left -= 1;
             break;
@@ -160,14 +271,20 @@ int DecodePayload(const unsigned char* payload, uint32_t length, PayloadWriteFn 
             in += 2;
             left -= 2;
             break;
-        default: // PAYLOAD_TOKEN_COPY
+        default: { // PAYLOAD_TOKEN_COPY
             if (left < 2) // truncated: offset low byte, length byte
                 return Fail(PD_FAIL_TRUNCATED);
             count = in[1];
-            CopyBackReference(buffer, position, field << 8 | in[0], count);
+            uint32_t offset = field << 8 | in[0];
+            // A source read never passes offset + 255, inside the buffer.
+            if (position + count + PD_PIECE <= PAYLOAD_BUFFER_SIZE && PiecesAllowed(position, offset, count))
+                CopyPieces(buffer + position, buffer + offset, count);
+            else
+                CopyBackReference(buffer, position, offset, count);
             in += 2;
             left -= 2;
             break;
+        }
         }
         if (count == 0)
             continue;

@@ -1,20 +1,27 @@
 // libFuzzer target: arbitrary bytes as a payload. The decoder must stay inside the payload and its
-// buffer, and on success must have produced exactly the declared size.
+// buffer and give the plain reference decoder's result and bytes.
 #include "payload_decoder.h"
-#include "payload_format.h"
+#include "reference_decoder.h"
 
 #include <stddef.h>
 #include <stdint.h>
 #include <stdlib.h>
+#include <string>
 
-struct Counted {
-    uint64_t bytes;
+// Long fills let a few kilobytes of tokens declare tens of megabytes; compare that much at most.
+static const size_t outputCap = 1 << 22;
+
+struct Capped {
+    std::string bytes;
+    uint64_t count;
 };
 
-static int Count(void* sink, const unsigned char* bytes, uint32_t count)
+static int Keep(void* sink, const unsigned char* bytes, uint32_t count)
 {
-    (void)bytes;
-    ((Counted*)sink)->bytes += count;
+    Capped* c = (Capped*)sink;
+    if (c->bytes.size() + count <= outputCap)
+        c->bytes.append((const char*)bytes, count);
+    c->count += count;
     return 1;
 }
 
@@ -22,15 +29,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > 0xFFFFFFFFu)
         return 0;
-    Counted counted = {0};
-    int ok = DecodePayload(data, (uint32_t)size, Count, &counted);
-    if (ok) {
-        const uint8_t* s = data + PAYLOAD_SIZE_OFFSET;
-        uint32_t declared = s[0] | s[1] << 8 | s[2] << 16 | (uint32_t)s[3] << 24;
-        if (counted.bytes != declared)
-            abort();
-    } else if (PayloadFailure() == 0) {
+    Capped actual;
+    actual.count = 0;
+    int ok = DecodePayload(data, (uint32_t)size, Keep, &actual);
+    std::string expected;
+    int expectedOk = ReferenceDecode(data, (uint32_t)size, &expected, outputCap);
+    if (ok != expectedOk || (ok == 0 && PayloadFailure() == 0))
         abort();
+    if (actual.count <= outputCap) {
+        if (ok && actual.bytes != expected)
+            abort();
+        if (!ok && expected.compare(0, actual.bytes.size(), actual.bytes) != 0)
+            abort();
     }
     return 0;
 }

@@ -46,7 +46,8 @@ int FindPackMatches(const unsigned char* input, uint32_t size, uint32_t chainDep
         free(prev);
         return 0;
     }
-    memcpy(z + ring, input, size);
+    if (size > 0)
+        memcpy(z + ring, input, size);
     for (uint32_t h = 0; h < (1u << PACK_HASH_BITS); h++)
         head[h] = -1;
 
