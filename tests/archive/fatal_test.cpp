@@ -1,0 +1,326 @@
+// Every way the archive code ends the process, each in a child process of this program: exit code,
+// the ownerless error box with its exact text, the temporary file gone, the old archive unchanged.
+#include "archive.h"
+#include "archive_bytes.h"
+#include "fixtures.h"
+#include "gui_driver.h"
+#include "update.h"
+#include "win32_helpers.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+// ---- child side: argv is --child SCENARIO FOLDER [more] ----
+
+int RunChild(int argc, char** argv)
+{
+    std::string scenario = argv[2];
+    std::string folder = argv[3];
+    UseGameFolder(folder);
+    if (scenario == "rebuild") {   // --child rebuild FOLDER TARGET NAME...
+        for (int i = 5; i < argc; i++)
+            FileProcessListPush(argv[i]);
+        SetRebuildTarget(argv[4]);
+        RebuildArchive();
+    } else if (scenario == "two-rebuilds") {   // the second archive fails after the first is done
+        FileProcessListPush("M2.zgm");
+        SetRebuildTarget("Maps.zgf");
+        RebuildArchive();
+        FileProcessListPush("P2.zgPic");
+        SetRebuildTarget("Pics.zgf");
+        RebuildArchive();
+    } else if (scenario == "pool") {   // a name that does not fit while the temporary archive is open
+        std::string temp = folder + "Maps.tmp";
+        CleanupListAdd(temp.c_str());
+        StringResource* pool = nullptr;
+        unsigned char* block = NewArchiveHeader(1, 4, &pool);
+        CreateTempArchive(temp.c_str(), block);
+        StringResourceAdd(pool, "ABC");
+        char expected[256];
+        snprintf(expected, sizeof expected, "No more space in string resource 0x%p! Falied on '%s'!\n", (void*)pool, "D");
+        WriteText(folder + "expected.txt", expected);
+        StringResourceAdd(pool, "D");
+    } else if (scenario == "huge-header") {
+        StringResource* pool = nullptr;
+        NewArchiveHeader(0x08000000, 0x7FFFFFF0, &pool);
+    }
+    return 0;   // no fatal exit happened
+}
+
+// ---- parent side ----
+
+std::string ProgramPath()
+{
+    char path[MAX_PATH];
+    GetModuleFileNameA(nullptr, path, sizeof path);
+    return path;
+}
+
+struct ChildResult {
+    DriverRun* run;
+    ChildResult() : run((DriverRun*)calloc(1, sizeof(DriverRun))) {}
+    ~ChildResult() { free(run); }
+};
+
+void RunChildProcess(const std::vector<std::string>& arguments, ChildResult* result)
+{
+    std::string commandLine = "\"" + ProgramPath() + "\" --child";
+    for (const std::string& argument : arguments)
+        commandLine += " \"" + argument + "\"";
+    ASSERT_TRUE(DriveProgram(commandLine.c_str(), nullptr, nullptr, 60000, result->run)) << commandLine;
+}
+
+void ExpectFatalBox(const DriverRun* run, DWORD exitCode, const std::string& text)
+{
+    EXPECT_FALSE(run->timedOut);
+    EXPECT_EQ(run->exitCode, exitCode);
+    ASSERT_EQ(run->boxCount, 1);
+    EXPECT_STREQ(run->boxes[0].caption, "Tidewar Update");
+    EXPECT_EQ(std::string(run->boxes[0].text), text);
+    EXPECT_EQ(run->boxes[0].owned, 0);
+    EXPECT_EQ(run->boxes[0].errorIcon, 1);
+}
+
+std::vector<uint8_t> OldArchive()
+{
+    return DeliveredArchive({{"Old1.zgm", "first old", 10}, {"Old2.zgm", "second", 20}});
+}
+
+// A folder with the old archive's bytes and one pending file; the check that both are untouched.
+struct MergeFolder {
+    std::string folder;
+    std::vector<uint8_t> old;
+    void Fill(const std::string& path, const std::vector<uint8_t>& archive, bool withArchive = true)
+    {
+        folder = path;
+        old = archive;
+        if (withArchive)
+            WriteBytes(folder + "Maps.zgf", old);
+        WriteText(folder + "Pend.zgm", "pending");
+    }
+    void ExpectUnchanged(bool withArchive = true)
+    {
+        if (withArchive)
+            EXPECT_EQ(ReadBytes(folder + "Maps.zgf"), old);
+        else
+            EXPECT_FALSE(PathExists(folder + "Maps.zgf"));
+        EXPECT_TRUE(FolderMatches(folder, "*.tmp").empty());
+        EXPECT_TRUE(FolderMatches(folder, "Maps.0*").empty());
+        EXPECT_EQ(ReadBytes(folder + "Pend.zgm"), std::vector<uint8_t>({'p', 'e', 'n', 'd', 'i', 'n', 'g'}));
+    }
+};
+
+TEST(FatalExit, MissingOrMalformedArchiveEndsBeforeAnyTemporaryFile)
+{
+    const std::vector<uint8_t> good = OldArchive();
+    const uint32_t directorySize = Get32(good, 16);
+    struct Row {
+        const char* label;
+        std::vector<uint8_t> (*make)(std::vector<uint8_t> bytes, uint32_t directorySize);
+        DWORD code;
+        const char* format;
+    };
+    const Row rows[] = {
+        {"missing", nullptr, 14, "Can't open %s!\n"},
+        {"10 bytes", [](std::vector<uint8_t> b, uint32_t) { b.resize(10); return b; }, 15, "Read Error with %s!\n"},
+        {"directory past the file", [](std::vector<uint8_t> b, uint32_t d) { b.resize(d - 1); return b; }, 15,
+         "Read Error with %s!\n"},
+        {"magic", [](std::vector<uint8_t> b, uint32_t) { b[0] = 'z'; return b; }, 16, "%s is not a valid ZGF file!\n"},
+        {"version", [](std::vector<uint8_t> b, uint32_t) { Put32(b, 4, 0x00020001); return b; }, 16,
+         "%s is not a valid ZGF file!\n"},
+        {"directorySize 0", [](std::vector<uint8_t> b, uint32_t) { Put32(b, 16, 0); return b; }, 16,
+         "%s is not a valid ZGF file!\n"},
+        {"entries 0", [](std::vector<uint8_t> b, uint32_t) { Put32(b, 20, 0); return b; }, 16, "%s is not a valid ZGF file!\n"},
+        {"entry table past the block", [](std::vector<uint8_t> b, uint32_t) { Put32(b, 12, 0x10000000); return b; }, 16,
+         "%s is not a valid ZGF file!\n"},
+        {"name past the block", [](std::vector<uint8_t> b, uint32_t d) { Put32(b, 24, d + 2); return b; }, 16,
+         "%s is not a valid ZGF file!\n"},
+        {"name unterminated", [](std::vector<uint8_t> b, uint32_t d) { b[d - 1] = 'x'; return b; }, 16,
+         "%s is not a valid ZGF file!\n"},
+        {"data past the end", [](std::vector<uint8_t> b, uint32_t) { b.pop_back(); return b; }, 16,
+         "%s is not a valid ZGF file!\n"},
+        {"offset + size wraps", [](std::vector<uint8_t> b, uint32_t) { Put32(b, 36, 0xFFFFFFFF); Put32(b, 28, 2); return b; },
+         16, "%s is not a valid ZGF file!\n"},
+    };
+    int index = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        MergeFolder merge;
+        std::string folder = ScratchFolder("fatal", ("malformed" + std::to_string(index++)).c_str());
+        merge.Fill(folder, row.make != nullptr ? row.make(good, directorySize) : std::vector<uint8_t>(), row.make != nullptr);
+        ChildResult result;
+        RunChildProcess({"rebuild", folder, "Maps.zgf", "Pend.zgm"}, &result);
+        char text[1024];
+        snprintf(text, sizeof text, row.format, (folder + "Maps.zgf").c_str());
+        ExpectFatalBox(result.run, row.code, text);
+        merge.ExpectUnchanged(row.make != nullptr);
+    }
+}
+
+TEST(FatalExit, ShowsALongMessageWhole)
+{
+    std::string folder = ScratchFolder("fatal", (std::string("long-") + std::string(150, 'x')).c_str());
+    ChildResult result;
+    WriteText(folder + "Pend.zgm", "pending");
+    RunChildProcess({"rebuild", folder, "Maps.zgf", "Pend.zgm"}, &result);
+    std::string text = "Can't open " + folder + "Maps.zgf!\n";
+    ASSERT_GT(text.size(), 127u);
+    ExpectFatalBox(result.run, 14, text);
+}
+
+TEST(FatalExit, NameOverflowDeletesTheOpenTemporaryArchive)
+{
+    std::string folder = ScratchFolder("fatal", "pool");
+    ChildResult result;
+    RunChildProcess({"pool", folder}, &result);
+    std::vector<uint8_t> expected = ReadBytes(folder + "expected.txt");
+    ExpectFatalBox(result.run, 4, std::string(expected.begin(), expected.end()));
+    EXPECT_FALSE(PathExists(folder + "Maps.tmp"));
+}
+
+TEST(FatalExit, DirectoryTooLargeForItsFields)
+{
+    std::string folder = ScratchFolder("fatal", "huge");
+    ChildResult result;
+    RunChildProcess({"huge-header", folder}, &result);
+    ExpectFatalBox(result.run, 10, "Can't malloc file header!\n");
+}
+
+TEST(FatalExit, KeepsArchivesThatEarlierRebuildsFinished)
+{
+    std::string folder = ScratchFolder("fatal", "earlier");
+    WriteBytes(folder + "Maps.zgf", DeliveredArchive({{"M.zgm", "m", 1}}));
+    WriteText(folder + "M2.zgm", "m2");
+    WriteText(folder + "P2.zgPic", "p2");
+    ChildResult result;
+    RunChildProcess({"two-rebuilds", folder}, &result);
+    ExpectFatalBox(result.run, 14, "Can't open " + folder + "Pics.zgf!\n");
+    std::vector<uint8_t> maps = ReadBytes(folder + "Maps.zgf");
+    EXPECT_EQ(ArchiveProblem(maps), "");
+    EXPECT_EQ(Get32(maps, 12), 2u);
+    EXPECT_TRUE(FolderMatches(folder, "*.tmp").empty());
+}
+
+// ---- cases that need the disk itself to fail: prepared from the Unix side ----
+
+// Runs a shell command on the Unix side (Wine starts Unix programs given by their Z: path).
+bool RunUnix(const std::string& command)
+{
+    std::string commandLine = "Z:\\bin\\sh -c \"" + command + "\"";
+    STARTUPINFOA startup;
+    memset(&startup, 0, sizeof startup);
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process;
+    std::vector<char> line(commandLine.begin(), commandLine.end());
+    line.push_back('\0');
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return false;
+    WaitForSingleObject(process.hProcess, 60000);
+    DWORD code = 1;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    return code == 0;
+}
+
+// A folder under /tmp, so that its Unix path is plain: returns the Windows path; unixPath gets the other.
+std::string UnixFolder(const char* name, std::string* unixPath)
+{
+    char path[MAX_PATH];
+    snprintf(path, sizeof path, "/tmp/tw-archive-fatal-%lu/%s", GetCurrentProcessId(), name);
+    *unixPath = path;
+    std::string windows = "Z:" + *unixPath;
+    for (char& c : windows) {
+        if (c == '/')
+            c = '\\';
+    }
+    RunUnix("chattr -R -i " + *unixPath + " 2>/dev/null; umount " + *unixPath + " 2>/dev/null; rm -rf " + *unixPath);
+    MakeDirectories(windows.c_str());
+    return windows + "\\";
+}
+
+class DiskFailure : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!RunUnix("true"))
+            GTEST_SKIP() << "Unix commands cannot be started from Wine here";
+    }
+    void TearDown() override
+    {
+        if (!unixPath.empty())
+            RunUnix("chattr -R -i " + unixPath + " 2>/dev/null; umount " + unixPath + " 2>/dev/null; rm -rf " + unixPath);
+    }
+    std::string unixPath;
+};
+
+TEST_F(DiskFailure, FullDiskWhileCopyingIsAWriteError)
+{
+    std::string folder = UnixFolder("full", &unixPath);
+    if (!RunUnix("mount -t tmpfs -o size=256k tmpfs " + unixPath))
+        GTEST_SKIP() << "no tmpfs mount";
+    std::vector<TestEntry> entries = {{"Old1.zgm", std::string(100000, 'o'), 1}};
+    MergeFolder merge;
+    merge.Fill(folder, DeliveredArchive(entries));
+    WriteText(folder + "Big.zgm", std::string(100000, 'b'));
+    ChildResult result;
+    RunChildProcess({"rebuild", folder, "Maps.zgf", "Pend.zgm", "Big.zgm"}, &result);
+    ExpectFatalBox(result.run, 13, "Write Error with " + folder + "Maps.tmp!\n");
+    merge.ExpectUnchanged();
+}
+
+TEST_F(DiskFailure, FolderThatRefusesNewFilesCannotHoldTheTemporaryArchive)
+{
+    std::string folder = UnixFolder("nocreate", &unixPath);
+    MergeFolder merge;
+    merge.Fill(folder, OldArchive());
+    ASSERT_TRUE(RunUnix("chattr +i " + unixPath));
+    ChildResult result;
+    RunChildProcess({"rebuild", folder, "Maps.zgf", "Pend.zgm"}, &result);
+    ExpectFatalBox(result.run, 12, "Can't create " + folder + "Maps.tmp!\n");
+    merge.ExpectUnchanged();
+}
+
+TEST_F(DiskFailure, ArchiveThatCannotBeReplacedStaysInPlace)
+{
+    std::string folder = UnixFolder("noreplace", &unixPath);
+    MergeFolder merge;
+    merge.Fill(folder, OldArchive());
+    ASSERT_TRUE(RunUnix("chattr +i " + unixPath + "/Maps.zgf"));
+    ChildResult result;
+    RunChildProcess({"rebuild", folder, "Maps.zgf", "Pend.zgm"}, &result);
+    ExpectFatalBox(result.run, 13, "Write Error with " + folder + "Maps.zgf!\n");
+    merge.ExpectUnchanged();
+}
+
+TEST_F(DiskFailure, PendingFileShorterThanItsSizeIsAReadError)
+{
+    std::string folder = UnixFolder("shortread", &unixPath);
+    MergeFolder merge;
+    merge.Fill(folder, OldArchive());
+    // sysfs files report 4096 bytes and hold a few.
+    if (!RunUnix("test -r /sys/kernel/profiling && ln -s /sys/kernel/profiling " + unixPath + "/Gone.zgm"))
+        GTEST_SKIP() << "no sysfs file to stand in for a file that shrank";
+    ChildResult result;
+    RunChildProcess({"rebuild", folder, "Maps.zgf", "Pend.zgm", "Gone.zgm"}, &result);
+    ExpectFatalBox(result.run, 15, "Read Error with " + folder + "Gone.zgm!\n");
+    merge.ExpectUnchanged();
+}
+
+}   // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc >= 4 && strcmp(argv[1], "--child") == 0)
+        return RunChild(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,145 @@
+// The pending file list, the cleanup list and the pieces of a rebuild that can be driven alone.
+#include "archive.h"
+#include "update.h"
+#include "win32_helpers.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> PendingPaths()
+{
+    std::vector<std::string> paths;
+    for (FileProcessList* node = gFileProcessList; node != nullptr; node = node->next)
+        paths.push_back(node->path);
+    return paths;
+}
+
+TEST(FileProcessList, StoresGamePathsNewestFirst)
+{
+    UseGameFolder("C:\\Game\\");
+    EXPECT_STREQ(FileProcessListPush("FullOcean.zgm"), "C:\\Game\\FullOcean.zgm");
+    EXPECT_STREQ(FileProcessListPush("maps\\Extra.zgm"), "C:\\Game\\Extra.zgm");
+    FileProcessListPush("C");
+    EXPECT_EQ(PendingPaths(), (std::vector<std::string>{"C:\\Game\\C", "C:\\Game\\Extra.zgm", "C:\\Game\\FullOcean.zgm"}));
+    FileProcessListFree();
+    EXPECT_EQ(gFileProcessList, nullptr);
+}
+
+TEST(FileProcessList, CountsMatchingFilesAndTheirNameBytes)
+{
+    std::string folder = ScratchFolder("lists", "count");
+    UseGameFolder(folder);
+    uint32_t bytes = 99;
+    EXPECT_EQ(FileProcessListCount(&bytes), 0);
+    EXPECT_EQ(bytes, 0u);
+
+    WriteText(folder + "Eight.zg", "1");            // 8 characters
+    WriteText(folder + "Twelve12.zgm", "22");       // 12
+    WriteText(folder + "Fifteen.zgFont1", "");      // 15, empty
+    CreateDirectoryA((folder + "Folder.zgm").c_str(), nullptr);
+    FileProcessListPush("Eight.zg");
+    FileProcessListPush("Twelve12.zgm");
+    FileProcessListPush("Fifteen.zgFont1");
+    FileProcessListPush("Folder.zgm");              // a directory counts nothing
+    FileProcessListPush("Missing.zgm");             // nor a missing file
+    EXPECT_EQ(FileProcessListCount(&bytes), 3);
+    EXPECT_EQ(bytes, 38u);
+    EXPECT_EQ(FileProcessListCount(nullptr), 3);
+
+    // The stored path is a search pattern; every file it matches is pending.
+    FileProcessListFree();
+    FileProcessListPush("*.zgm");
+    EXPECT_EQ(FileProcessListCount(&bytes), 1);
+    EXPECT_EQ(bytes, 13u);
+    FileProcessListFree();
+}
+
+TEST(CleanupList, GrowsPastItsFirstTenPaths)
+{
+    UseGameFolder("C:\\Game\\");
+    for (int i = 0; i < 25; i++)
+        CleanupListAdd(("C:\\Game\\Maps." + std::to_string(i)).c_str());
+    ASSERT_EQ(gCleanupList.count, 25);
+    for (int i = 0; i < 25; i++)
+        EXPECT_EQ(std::string(gCleanupList.paths[i]), "C:\\Game\\Maps." + std::to_string(i));
+    gCleanupList.count = 0;
+}
+
+TEST(StringResource, HandsOutPackedNamesUpToItsEnd)
+{
+    char region[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+    StringResource* pool = StringResourceCreate(7, region);
+    EXPECT_EQ(pool->capacity, 7);
+    EXPECT_EQ(StringResourceAdd(pool, "Ab"), region);
+    EXPECT_EQ(StringResourceAdd(pool, "Cde"), region + 3);   // ends exactly at the end: fits
+    EXPECT_EQ(pool->used, 7);
+    EXPECT_EQ(pool->cursor, pool->end);
+    EXPECT_EQ(std::string(region, 7), std::string("Ab\0Cde\0", 7));
+    EXPECT_EQ(region[7], 1);
+    free(pool);
+}
+
+TEST(NewArchiveHeader, LaysOutHeaderSlotsAndNameArea)
+{
+    StringResource* pool = nullptr;
+    unsigned char* block = NewArchiveHeader(5, 10, &pool);
+    const ArchiveHeader* header = DirectoryHeader(block);
+    EXPECT_EQ(std::string(header->magic, 4), "ZGFs");
+    EXPECT_EQ(header->version, 0x00010001u);
+    EXPECT_EQ(header->directorySize, 114u);
+    EXPECT_EQ(header->totalSize, 114u);
+    EXPECT_EQ(header->entryCount, 5u);
+    EXPECT_EQ(header->entries, 24u);
+    EXPECT_EQ(pool->base, (char*)block + 104);
+    EXPECT_EQ(pool->capacity, 10);
+    free(pool);
+    free(block);
+}
+
+TEST(CopyStreamBytes, CopiesInChunksAndStopsAtAShortRead)
+{
+    std::string folder = ScratchFolder("lists", "copy");
+    std::vector<uint8_t> source(3 * 8192 + 100);
+    for (size_t i = 0; i < source.size(); i++)
+        source[i] = (uint8_t)(i * 31 + i / 8192);
+    WriteBytes(folder + "source", source);
+
+    struct Row {
+        uint32_t count;
+        int result;
+        size_t written;
+    };
+    const Row rows[] = {{0, 1, 0}, {8192, 1, 8192}, {8193, 1, 8193}, {(uint32_t)source.size(), 1, source.size()},
+                        {(uint32_t)source.size() + 1, 0, 3 * 8192}};   // the short last chunk is not written
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.count);
+        FILE* in = fopen((folder + "source").c_str(), "rb");
+        FILE* out = fopen((folder + "copy").c_str(), "wb");
+        EXPECT_EQ(CopyStreamBytes(in, out, row.count), row.result);
+        fclose(in);
+        fclose(out);
+        std::vector<uint8_t> copy = ReadBytes(folder + "copy");
+        EXPECT_EQ(copy, std::vector<uint8_t>(source.begin(), source.begin() + row.written));
+    }
+}
+
+TEST(ChooseTempName, SkipsEveryExistingFileOrFolder)
+{
+    std::string folder = ScratchFolder("lists", "temp");
+    char temp[ARCHIVE_PATH_SIZE];
+    EXPECT_EQ(std::string(ChooseTempName((folder + "Maps.zgf").c_str(), temp)), folder + "Maps.tmp");
+    EXPECT_EQ(std::string(ChooseTempName((folder + "NoExtension").c_str(), temp)), folder + "NoExtension.tmp");
+    WriteText(folder + "Maps.tmp", "keep");
+    EXPECT_EQ(std::string(ChooseTempName((folder + "Maps.zgf").c_str(), temp)), folder + "Maps.000");
+    CreateDirectoryA((folder + "Maps.000").c_str(), nullptr);
+    WriteText(folder + "Maps.001", "");
+    EXPECT_EQ(std::string(ChooseTempName((folder + "Maps.zgf").c_str(), temp)), folder + "Maps.002");
+    EXPECT_EQ(ReadBytes(folder + "Maps.tmp"), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
+}
+
+}   // namespace
