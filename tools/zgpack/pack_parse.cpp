@@ -1,6 +1,7 @@
 // Optimal parse: the cheapest token stream, in bytes, over literal runs, both fills and the matches found.
 //
-// Walking backwards, cost[i] is the fewest stream bytes that produce input[i..size); every back-reference
+// Walking backwards, cost[i] is the fewest stream bytes that produce input[i..size), and among parses of
+// that size the fewest tokens, since every token costs the decoder a dispatch. Every back-reference
 // costs 3 bytes whatever its length and distance, so the longest match at a position offers all shorter
 // lengths too.
 #include "payload_packer.h"
@@ -12,9 +13,12 @@
 // their longest: a fill that long is only ever cut short by the run's or the buffer's end.
 #define PACK_LONG_FILL_TRIED 256
 
+// A cost is stream bytes in the high half and tokens in the low half, compared as one number.
+#define PACK_COST(bytes) ((uint64_t)(bytes) << 32 | 1u)
+
 uint32_t ChoosePackSteps(const unsigned char* input, uint32_t size, const PackMatch* matches, PackStep* steps)
 {
-    uint32_t* cost = (uint32_t*)malloc(sizeof(uint32_t) * ((size_t)size + 1));
+    uint64_t* cost = (uint64_t*)malloc(sizeof(uint64_t) * ((size_t)size + 1));
     if (cost == NULL)
         return 0xFFFFFFFFu;
     cost[size] = 0;
@@ -23,7 +27,7 @@ uint32_t ChoosePackSteps(const unsigned char* input, uint32_t size, const PackMa
         run = (i + 1 < size && input[i] == input[i + 1]) ? run + 1 : 1;
         uint32_t position = i & (PAYLOAD_RING_SIZE - 1);
         uint32_t left = size - i;
-        uint32_t best = 0xFFFFFFFFu;
+        uint64_t best = UINT64_MAX;
         uint32_t bestLength = 0;
         uint32_t bestKind = PAYLOAD_TOKEN_LITERALS;
 
@@ -35,8 +39,8 @@ uint32_t ChoosePackSteps(const unsigned char* input, uint32_t size, const PackMa
         if (longLimit > PAYLOAD_BUFFER_SIZE - position)
             longLimit = PAYLOAD_BUFFER_SIZE - position;
         if (longLimit > PAYLOAD_FIELD_MAX) {
-            if (3 + cost[i + longLimit] < best) {
-                best = 3 + cost[i + longLimit];
+            if (PACK_COST(3) + cost[i + longLimit] < best) {
+                best = PACK_COST(3) + cost[i + longLimit];
                 bestLength = longLimit;
                 bestKind = PAYLOAD_TOKEN_LONG_FILL;
             }
@@ -44,8 +48,8 @@ uint32_t ChoosePackSteps(const unsigned char* input, uint32_t size, const PackMa
             if (top > PAYLOAD_FIELD_MAX + PACK_LONG_FILL_TRIED)
                 top = PAYLOAD_FIELD_MAX + PACK_LONG_FILL_TRIED;
             for (uint32_t length = top; length > PAYLOAD_FIELD_MAX; length--) {
-                if (3 + cost[i + length] < best) {
-                    best = 3 + cost[i + length];
+                if (PACK_COST(3) + cost[i + length] < best) {
+                    best = PACK_COST(3) + cost[i + length];
                     bestLength = length;
                     bestKind = PAYLOAD_TOKEN_LONG_FILL;
                 }
@@ -53,8 +57,8 @@ uint32_t ChoosePackSteps(const unsigned char* input, uint32_t size, const PackMa
         }
 
         for (uint32_t length = matches[i].length; length >= 3; length--) {
-            if (3 + cost[i + length] < best) {
-                best = 3 + cost[i + length];
+            if (PACK_COST(3) + cost[i + length] < best) {
+                best = PACK_COST(3) + cost[i + length];
                 bestLength = length;
                 bestKind = PAYLOAD_TOKEN_COPY;
             }
@@ -62,8 +66,8 @@ uint32_t ChoosePackSteps(const unsigned char* input, uint32_t size, const PackMa
 
         uint32_t shortLimit = run < PAYLOAD_FIELD_MAX ? run : PAYLOAD_FIELD_MAX;
         for (uint32_t length = shortLimit; length >= 1; length--) {
-            if (2 + cost[i + length] < best) {
-                best = 2 + cost[i + length];
+            if (PACK_COST(2) + cost[i + length] < best) {
+                best = PACK_COST(2) + cost[i + length];
                 bestLength = length;
                 bestKind = PAYLOAD_TOKEN_SHORT_FILL;
             }
@@ -71,8 +75,8 @@ uint32_t ChoosePackSteps(const unsigned char* input, uint32_t size, const PackMa
 
         uint32_t literalLimit = left < PAYLOAD_FIELD_MAX ? left : PAYLOAD_FIELD_MAX;
         for (uint32_t length = literalLimit; length >= 1; length--) {
-            if (1 + length + cost[i + length] < best) {
-                best = 1 + length + cost[i + length];
+            if (PACK_COST(1 + length) + cost[i + length] < best) {
+                best = PACK_COST(1 + length) + cost[i + length];
                 bestLength = length;
                 bestKind = PAYLOAD_TOKEN_LITERALS;
             }
@@ -82,7 +86,7 @@ uint32_t ChoosePackSteps(const unsigned char* input, uint32_t size, const PackMa
         steps[i].length = (uint16_t)bestLength;
         steps[i].kind = (uint8_t)bestKind;
     }
-    uint32_t total = cost[0];
+    uint32_t total = (uint32_t)(cost[0] >> 32);
     free(cost);
     return total;
 }
