@@ -1,7 +1,8 @@
 // A stand-in for Notepad on PATH: records its command line beside itself, takes a moment as a reader
-// would, and leaves a marker when it ends, so tests can see that the update waited for it.
+// would (TIDEWAR_NOTEPAD_MS), and leaves a marker when it ends, so tests can see that the update waited for it.
 #include <windows.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
@@ -18,7 +19,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         fprintf(file, "%s\n", GetCommandLineA());
         fclose(file);
     }
-    Sleep(500);
+    // TIDEWAR_NOTEPAD_MS sets how long it stays open (benchmarks use 0).
+    const char* stay = getenv("TIDEWAR_NOTEPAD_MS");
+    Sleep(stay ? (DWORD)atoi(stay) : 500);
     file = fopen(marker, "wb");
     if (file)
         fclose(file);
