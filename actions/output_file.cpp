@@ -40,11 +40,14 @@ void OpenOutputFile(const char* fileName, OutputFile* output)
     memset(output, 0, sizeof *output);
     if (!MakeGamePath(output->targetPath, fileName))
         PathTooLong(fileName);
+    // The partial file is the target's name with "~" added, or, where that would not fit, with its last
+    // character made "~": a target that fits always has a partial file that fits.
     size_t length = strlen(output->targetPath);
-    if (length + sizeof kTempSuffix > sizeof output->tempPath)
-        PathTooLong(fileName);
-    memcpy(output->tempPath, output->targetPath, length);
-    memcpy(output->tempPath + length, kTempSuffix, sizeof kTempSuffix);
+    memcpy(output->tempPath, output->targetPath, length + 1);
+    if (length + sizeof kTempSuffix <= sizeof output->tempPath)
+        memcpy(output->tempPath + length, kTempSuffix, sizeof kTempSuffix);
+    else
+        output->tempPath[length - 1] = kTempSuffix[0];
 
     if (!TargetIsReplaceable(output->targetPath))
         CannotCreateOutput();

@@ -330,6 +330,29 @@ TEST_F(UpdateTest, MissingArchiveEndsTheRunWithCode14)
     delete run;
 }
 
+TEST_F(UpdateTest, OverlongPathIsRefusedNeverCut)
+{
+    // A game folder of 242 characters: "FM_049_Border.zgm" still fits in 259, "RegionalSeaLines.zgm" does not.
+    std::string deep = kRoot + "\\" + std::string(100, 'a') + "\\" + std::string(100, 'b') + "\\";
+    deep += std::string(242 - deep.size() - 1, 'c') + "\\";
+    ASSERT_EQ(242u, deep.size());
+    ASSERT_TRUE(MakeDirectories(deep.substr(0, deep.size() - 1).c_str()));
+    ASSERT_TRUE(SetLobbyRegistration(deep.c_str(), "Tidewar.exe"));
+    ASSERT_TRUE(WriteFileOfSize((deep + "Tidewar.exe").c_str(), 468992));   // 1.2.0
+    ASSERT_TRUE(WriteTestArchive(deep + "Maps.zgf", kOldMaps));
+    DriverRun* run = Run();
+    ASSERT_EQ(1, run->boxCount);
+    EXPECT_STREQ("The path of RegionalSeaLines.zgm in the game directory is longer than 259 characters!\n"
+                 "This program can't continue!",
+                 run->boxes[0].text);
+    EXPECT_EQ(1, run->boxes[0].errorIcon);
+    EXPECT_EQ(0u, run->exitCode);
+    EXPECT_STREQ("Copying 000_NodeMap.zgm", run->log[run->logCount - 1]);
+    EXPECT_TRUE(FileText(deep + "FM_049_Border.zgm") == Payload("113-FM_049_Border.zgm"));
+    EXPECT_EQ("<missing>", FileText(deep + "FM_049_Border.zg~"));
+    delete run;
+}
+
 // Runs under cmake/with-drive with a small disk mounted at the game folder of TIDEWAR_TEST_DRIVE: the
 // drive's root has room enough for the free-space gate, the game folder not for the new executable.
 TEST(FullDisk, FailedWriteKeepsTheOldFileAndFailsTheRun)
