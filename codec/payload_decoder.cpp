@@ -22,28 +22,6 @@ static int Fail(int failure)
     return 0;
 }
 
-// Copies bytes between regions that do not overlap; fixed-size pieces let the compiler inline the moves,
-// the last piece overlapping the one before it instead of a byte loop.
-static inline void CopyBlock(unsigned char* to, const unsigned char* from, uint32_t count)
-{
-    if (count >= 16) {
-        uint32_t i = 0;
-        for (; i + 16 <= count; i += 16)
-            memcpy(to + i, from + i, 16);
-        if (i < count)
-            memcpy(to + count - 16, from + count - 16, 16);
-    } else if (count >= 8) {
-        memcpy(to, from, 8);
-        memcpy(to + count - 8, from + count - 8, 8);
-    } else if (count >= 4) {
-        memcpy(to, from, 4);
-        memcpy(to + count - 4, from + count - 4, 4);
-    } else {
-        for (uint32_t i = 0; i < count; i++)
-            to[i] = from[i];
-    }
-}
-
 // Byte i of the destination takes buffer byte offset + i, each stored before the next is read. Only a
 // source that runs into the destination behaves differently from a plain copy: it repeats the
 // position - offset bytes before the destination.
@@ -52,7 +30,7 @@ static inline void CopyBackReference(unsigned char* buffer, uint32_t position, u
     unsigned char* to = buffer + position;
     const unsigned char* from = buffer + offset;
     if (offset + count <= position || position + count <= offset) {
-        CopyBlock(to, from, count);
+        memcpy(to, from, count);
         return;
     }
     if (offset == position)
@@ -77,19 +55,19 @@ static inline void CopyBackReference(unsigned char* buffer, uint32_t position, u
         to[i] = from[i];
 }
 
-// Short tokens move one 16-byte piece and so run past their end; the ring bytes there still hold older
-// output that later back-references may name, so they are saved and put back. Longer tokens end with a
-// piece that overlaps the one before it and write nothing past their end.
+// Tokens are moved as 16-byte pieces, the last one overlapping the one before it, or below 16 bytes as
+// two overlapping words or three single bytes: exact writes, since the ring bytes just past a token still
+// hold older output that later back-references may name.
 #define PD_PIECE 16
 
-// The fast run's bounds: a copy or literal run from below PD_FAST_END, with its saved piece, stays
-// inside the ring; PD_FAST_INPUT covers the longest token and a piece read past it.
-#define PD_FAST_END (PAYLOAD_RING_SIZE - PAYLOAD_COPY_MAX - PD_PIECE)
-#define PD_FAST_INPUT (1 + PAYLOAD_FIELD_MAX + PD_PIECE)
+// The fast run's bounds: a copy or literal run that starts below PD_FAST_END ends inside the ring, and
+// PD_FAST_INPUT covers the longest token.
+#define PD_FAST_END (PAYLOAD_RING_SIZE - PAYLOAD_COPY_MAX)
+#define PD_FAST_INPUT (1 + PAYLOAD_FIELD_MAX)
 
-// Correct for a source at least a piece away from the destination, for one that does not overlap it,
-// and, when count is below a piece, for any source not behind the destination: each piece is read
-// before it is stored and only reads bytes that are final or not yet overwritten.
+// CopyPieces reads all of a piece or word pair before storing it, which matches the byte-by-byte copy
+// for a source that does not overlap the destination, that is at least a piece away from it, or, below a
+// piece, that lies ahead of it.
 static inline int PiecesAllowed(uint32_t position, uint32_t offset, uint32_t count)
 {
     if (offset >= position)
@@ -97,38 +75,53 @@ static inline int PiecesAllowed(uint32_t position, uint32_t offset, uint32_t cou
     return position - offset >= PD_PIECE || position - offset >= count;
 }
 
-// The short form needs PD_PIECE readable bytes at from and PD_PIECE writable bytes past to + count.
 static inline void CopyPieces(unsigned char* to, const unsigned char* from, uint32_t count)
 {
-    unsigned char piece[PD_PIECE];
-    if (count < PD_PIECE) {
-        unsigned char saved[PD_PIECE];
-        memcpy(saved, to + count, PD_PIECE);
-        memcpy(piece, from, PD_PIECE);
-        memcpy(to, piece, PD_PIECE);
-        memcpy(to + count, saved, PD_PIECE);
-        return;
+    if (count >= PD_PIECE) {
+        unsigned char piece[PD_PIECE];
+        for (uint32_t i = 0; i + PD_PIECE < count; i += PD_PIECE) {
+            memcpy(piece, from + i, PD_PIECE);
+            memcpy(to + i, piece, PD_PIECE);
+        }
+        memcpy(piece, from + count - PD_PIECE, PD_PIECE);
+        memcpy(to + count - PD_PIECE, piece, PD_PIECE);
+    } else if (count >= 8) {
+        uint64_t a, b;
+        memcpy(&a, from, 8);
+        memcpy(&b, from + count - 8, 8);
+        memcpy(to, &a, 8);
+        memcpy(to + count - 8, &b, 8);
+    } else if (count >= 4) {
+        uint32_t a, b;
+        memcpy(&a, from, 4);
+        memcpy(&b, from + count - 4, 4);
+        memcpy(to, &a, 4);
+        memcpy(to + count - 4, &b, 4);
+    } else if (count != 0) {
+        unsigned char first = from[0], middle = from[count >> 1], last = from[count - 1];
+        to[0] = first;
+        to[count >> 1] = middle;
+        to[count - 1] = last;
     }
-    for (uint32_t i = 0; i + PD_PIECE < count; i += PD_PIECE) {
-        memcpy(piece, from + i, PD_PIECE);
-        memcpy(to + i, piece, PD_PIECE);
-    }
-    memcpy(piece, from + count - PD_PIECE, PD_PIECE);
-    memcpy(to + count - PD_PIECE, piece, PD_PIECE);
 }
 
 static inline void FillPieces(unsigned char* to, unsigned char fill, uint32_t count)
 {
-    if (count < PD_PIECE) {
-        unsigned char saved[PD_PIECE];
-        memcpy(saved, to + count, PD_PIECE);
-        memset(to, fill, PD_PIECE);
-        memcpy(to + count, saved, PD_PIECE);
-        return;
+    if (count >= PD_PIECE) {
+        for (uint32_t i = 0; i + PD_PIECE < count; i += PD_PIECE)
+            memset(to + i, fill, PD_PIECE);
+        memset(to + count - PD_PIECE, fill, PD_PIECE);
+    } else if (count >= 8) {
+        memset(to, fill, 8);
+        memset(to + count - 8, fill, 8);
+    } else if (count >= 4) {
+        memset(to, fill, 4);
+        memset(to + count - 4, fill, 4);
+    } else if (count != 0) {
+        to[0] = fill;
+        to[count >> 1] = fill;
+        to[count - 1] = fill;
     }
-    for (uint32_t i = 0; i + PD_PIECE < count; i += PD_PIECE)
-        memset(to + i, fill, PD_PIECE);
-    memset(to + count - PD_PIECE, fill, PD_PIECE);
 }
 
 // A long fill that would run past the buffer goes on at the ring's start: the sink gets the same bytes
@@ -232,10 +225,7 @@ int DecodePayload(const unsigned char* payload, uint32_t length, PayloadWriteFn 
             count = field;
             if (left < count) // truncated: literal bytes
                 return Fail(PD_FAIL_TRUNCATED);
-            if (left - count >= PD_PIECE && position + count + PD_PIECE <= PAYLOAD_BUFFER_SIZE)
-                CopyPieces(buffer + position, in, count);
-            else
-                CopyBlock(buffer + position, in, count);
+            CopyPieces(buffer + position, in, count);
             in += count;
             left -= count;
             break;
@@ -243,10 +233,7 @@ int DecodePayload(const unsigned char* payload, uint32_t length, PayloadWriteFn 
             if (left < 1) // truncated: fill byte
                 return Fail(PD_FAIL_TRUNCATED);
             count = field;
-            if (position + count + PD_PIECE <= PAYLOAD_BUFFER_SIZE)
-                FillPieces(buffer + position, in[0], count);
-            else
-                memset(buffer + position, in[0], count);
+            FillPieces(buffer + position, in[0], count);
             in += 1;
             left -= 1;
             break;
@@ -276,8 +263,7 @@ int DecodePayload(const unsigned char* payload, uint32_t length, PayloadWriteFn 
                 return Fail(PD_FAIL_TRUNCATED);
             count = in[1];
             uint32_t offset = field << 8 | in[0];
-            // A source read never passes offset + 255, inside the buffer.
-            if (position + count + PD_PIECE <= PAYLOAD_BUFFER_SIZE && PiecesAllowed(position, offset, count))
+            if (PiecesAllowed(position, offset, count))
                 CopyPieces(buffer + position, buffer + offset, count);
             else
                 CopyBackReference(buffer, position, offset, count);

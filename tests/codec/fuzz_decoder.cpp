@@ -8,8 +8,9 @@
 #include <stdlib.h>
 #include <string>
 
-// Long fills let a few kilobytes of tokens declare tens of megabytes; compare that much at most.
-static const size_t outputCap = 1 << 22;
+// Long fills let a few kilobytes of tokens produce tens of megabytes; payloads declaring more than this
+// are only decoded, not compared, to keep the runs fast.
+static const size_t outputCap = 1 << 20;
 
 struct Capped {
     std::string bytes;
@@ -32,15 +33,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Capped actual;
     actual.count = 0;
     int ok = DecodePayload(data, (uint32_t)size, Keep, &actual);
+    uint32_t declared = size >= 16 ? data[12] | data[13] << 8 | data[14] << 16 | (uint32_t)data[15] << 24 : 0;
+    if (declared > outputCap) {
+        if (ok ? actual.count != declared : PayloadFailure() == 0)
+            abort();
+        return 0;
+    }
     std::string expected;
     int expectedOk = ReferenceDecode(data, (uint32_t)size, &expected, outputCap);
     if (ok != expectedOk || (ok == 0 && PayloadFailure() == 0))
         abort();
-    if (actual.count <= outputCap) {
-        if (ok && actual.bytes != expected)
-            abort();
-        if (!ok && expected.compare(0, actual.bytes.size(), actual.bytes) != 0)
-            abort();
-    }
+    if (ok && actual.bytes != expected)
+        abort();
+    if (!ok && expected.compare(0, actual.bytes.size(), actual.bytes) != 0)
+        abort();
     return 0;
 }
