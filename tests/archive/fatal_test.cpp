@@ -73,8 +73,9 @@ struct ChildResult {
 void RunChildProcess(const std::vector<std::string>& arguments, ChildResult* result)
 {
     std::string commandLine = "\"" + ProgramPath() + "\" --child";
+    // A backslash before the closing quote would escape it: folders end in one, so it is doubled.
     for (const std::string& argument : arguments)
-        commandLine += " \"" + argument + "\"";
+        commandLine += " \"" + argument + (argument.back() == '\\' ? "\\" : "") + "\"";
     ASSERT_TRUE(DriveProgram(commandLine.c_str(), nullptr, nullptr, 60000, result->run)) << commandLine;
 }
 
@@ -211,24 +212,39 @@ TEST(FatalExit, KeepsArchivesThatEarlierRebuildsFinished)
 
 // ---- cases that need the disk itself to fail: prepared from the Unix side ----
 
-// Runs a shell command on the Unix side (Wine starts Unix programs given by their Z: path).
+// Runs a shell command on the Unix side (Wine starts Unix programs given by their full path). Wine
+// reports no exit code for them, so success leaves a marker file behind. A failing command costs
+// the full wait.
 bool RunUnix(const std::string& command)
 {
-    std::string commandLine = "Z:\\bin\\sh -c \"" + command + "\"";
+    static int serial;
+    char marker[MAX_PATH];
+    snprintf(marker, sizeof marker, "/tmp/tw-archive-unix-%lu-%d", GetCurrentProcessId(), serial++);
+    std::string windowsMarker = std::string("Z:") + marker;
+    for (char& c : windowsMarker) {
+        if (c == '/')
+            c = '\\';
+    }
+    std::string commandLine = "sh -c \"(" + command + ") && touch " + marker + "\"";
     STARTUPINFOA startup;
     memset(&startup, 0, sizeof startup);
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process;
     std::vector<char> line(commandLine.begin(), commandLine.end());
     line.push_back('\0');
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    // The program is named in full: a name without extension would be looked up as sh.exe.
+    if (!CreateProcessA("Z:\\bin\\sh", line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
         return false;
-    WaitForSingleObject(process.hProcess, 60000);
-    DWORD code = 1;
-    GetExitCodeProcess(process.hProcess, &code);
+    // Nor does it let us wait for them: the marker is polled for instead.
     CloseHandle(process.hProcess);
     CloseHandle(process.hThread);
-    return code == 0;
+    bool ok = false;
+    for (int waited = 0; !ok && waited < 10000; waited += 20) {
+        Sleep(20);
+        ok = PathExists(windowsMarker);
+    }
+    DeleteFileA(windowsMarker.c_str());
+    return ok;
 }
 
 // A folder under /tmp, so that its Unix path is plain: returns the Windows path; unixPath gets the other.
