@@ -10,6 +10,7 @@
 #include "update.h"
 #include "fixtures.h"
 #include "gui_driver.h"
+#include "test_text.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -20,24 +21,9 @@ static const char kGame[] = "C:\\tidewar-actions-test\\Game\\";
 
 static std::vector<std::string> TakeLog()
 {
-    std::vector<std::string> lines;
-    int count = (int)SendMessageA(gUpdate.logList, LB_GETCOUNT, 0, 0);
-    for (int i = 0; i < count; i++) {
-        char line[1024] = "";
-        SendMessageA(gUpdate.logList, LB_GETTEXT, i, (LPARAM)line);
-        lines.push_back(line);
-    }
+    std::vector<std::string> lines = ListBoxLines(gUpdate.logList);
     SendMessageA(gUpdate.logList, LB_RESETCONTENT, 0, 0);
     return lines;
-}
-
-static std::string FileText(const std::string& path)
-{
-    unsigned char* bytes = NULL;
-    long size = ReadWholeFile(path.c_str(), &bytes);
-    std::string text = size < 0 ? std::string("<missing>") : std::string((char*)bytes, size);
-    free(bytes);
-    return text;
 }
 
 static std::string PayloadFile(const char* name)

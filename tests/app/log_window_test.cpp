@@ -1,22 +1,11 @@
 // The log window as the player sees it: class, window and list box fields, LogPrintf's line splitting.
 #include "log_window.h"
 #include "update.h"
+#include "test_text.h"
 
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-static std::vector<std::string> LogLines()
-{
-    std::vector<std::string> lines;
-    int count = (int)SendMessageA(gUpdate.logList, LB_GETCOUNT, 0, 0);
-    for (int i = 0; i < count; i++) {
-        char line[1024] = "";
-        SendMessageA(gUpdate.logList, LB_GETTEXT, i, (LPARAM)line);
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 class LogWindowTest : public ::testing::Test {
 protected:
@@ -90,7 +79,7 @@ TEST_F(LogWindowTest, ListBoxFollowsTheClientArea)
         EXPECT_EQ(client.right, list.right - list.left) << size.cx;
         EXPECT_EQ(client.bottom, list.bottom - list.top) << size.cy;
     }
-    EXPECT_EQ(std::vector<std::string>{"kept"}, LogLines());
+    EXPECT_EQ(std::vector<std::string>{"kept"}, ListBoxLines(gUpdate.logList));
 }
 
 TEST_F(LogWindowTest, SplitsMessagesIntoLines)
@@ -112,7 +101,7 @@ TEST_F(LogWindowTest, SplitsMessagesIntoLines)
     for (const Case& c : cases) {
         SendMessageA(gUpdate.logList, LB_RESETCONTENT, 0, 0);
         EXPECT_EQ(c.added, LogPrintf("%s", c.message)) << c.message;
-        EXPECT_EQ(c.lines, LogLines()) << c.message;
+        EXPECT_EQ(c.lines, ListBoxLines(gUpdate.logList)) << c.message;
     }
 }
 
@@ -121,7 +110,7 @@ TEST_F(LogWindowTest, FormatsArgumentsAndCutsAt511)
     EXPECT_EQ(1, LogPrintf("Copying %s\n", "FullOcean.zgm"));
     std::string longLine(600, 'x');
     EXPECT_EQ(1, LogPrintf("%s", longLine.c_str()));
-    std::vector<std::string> lines = LogLines();
+    std::vector<std::string> lines = ListBoxLines(gUpdate.logList);
     ASSERT_EQ(2u, lines.size());
     EXPECT_EQ("Copying FullOcean.zgm", lines[0]);
     EXPECT_EQ(std::string(511, 'x'), lines[1]);

@@ -3,6 +3,7 @@
 #include "e2e_support.h"
 #include "fixtures.h"
 #include "payload_paths.h"
+#include "test_text.h"
 #include "zgf_fixture.h"
 
 #include <gtest/gtest.h>
@@ -14,15 +15,6 @@ static const std::string kRoot = "C:\\tidewar-e2e-update";
 static const std::string kGame = kRoot + "\\Tide war game\\";   // blanks: Notepad must get one argument
 static const char kDone[] = "Tidewar is now updated!\nTo Exit click on the X in the upper right corner.";
 static const char kFailed[] = "There was a error copying the files. This update did not compleate.";
-
-static std::string FileText(const std::string& path)
-{
-    unsigned char* bytes = NULL;
-    long size = ReadWholeFile(path.c_str(), &bytes);
-    std::string text = size < 0 ? std::string("<missing>") : std::string((char*)bytes, size);
-    free(bytes);
-    return text;
-}
 
 static std::string Payload(const std::string& name)
 {
