@@ -142,12 +142,19 @@ struct RateReporter : benchmark::ConsoleReporter {
         }
         ConsoleReporter::ReportRuns(reports);
     }
+    // The median when the runs were repeated, else the one run.
     double Rate(const char* prefix) const
     {
-        for (const auto& r : rates)
-            if (r.first.rfind(prefix, 0) == 0)
+        double single = 0;
+        for (const auto& r : rates) {
+            if (r.first.rfind(prefix, 0) != 0)
+                continue;
+            if (r.first.size() > 7 && r.first.compare(r.first.size() - 7, 7, "_median") == 0)
                 return r.second;
-        return 0;
+            if (single == 0)
+                single = r.second;
+        }
+        return single;
     }
 };
 

@@ -1,5 +1,5 @@
-// A plain decoder for comparison: one byte at a time and one write per token, straight from the format's
-// description, without the product decoder's blocks and pieces.
+// A plain decoder for comparison: one byte at a time and one write per token, the format at its most
+// literal, without the product decoder's blocks and pieces.
 #ifndef TIDEWAR_TESTS_REFERENCE_DECODER_H
 #define TIDEWAR_TESTS_REFERENCE_DECODER_H
 
