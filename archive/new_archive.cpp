@@ -4,6 +4,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+enum { TEMP_WRITE_BUFFER_SIZE = 1 << 20 };
+
 unsigned char* NewArchiveHeader(uint32_t slots, uint32_t nameBytes, StringResource** pool)
 {
     uint64_t size = (uint64_t)ZGF_HEADER_SIZE + (uint64_t)slots * ZGF_ENTRY_SIZE + nameBytes;
@@ -31,6 +33,9 @@ FILE* CreateTempArchive(const char* tempPath, const unsigned char* block)
     FILE* stream = fopen(tempPath, "wb");
     if (stream == nullptr)
         FatalExit(12, "Can't create %s!\n", tempPath);
+    // Under Wine each write is a round trip; a large buffer folds the many small entries into few
+    // writes. Without it (no memory) the default buffer serves.
+    setvbuf(stream, nullptr, _IOFBF, TEMP_WRITE_BUFFER_SIZE);
     if (fwrite(block, DirectoryHeader(block)->directorySize, 1, stream) != 1)
         FatalExit(13, "Write Error with %s!\n", tempPath);
     return stream;

@@ -34,6 +34,9 @@ FILE* OpenArchive(const char* path, unsigned char** directory)
     if (CheckDirectory(block, (uint64_t)fileSize) != ZGF_CHECK_OK)
         FatalExit(16, "%s is not a valid ZGF file!\n", path);
 
+    // Entries are read by seek and chunk, often backwards through the file: a read-ahead buffer would
+    // be discarded by every seek, so each chunk goes straight to the file.
+    setvbuf(stream, nullptr, _IONBF, 0);
     *directory = block;
     return stream;
 }

@@ -1,0 +1,124 @@
+// Rebuild at scale under Wine: `make` writes an archive and the pending files, `rebuild` merges them
+// and prints the time; tools/bench-archive times a copy of the same bytes beside it.
+#include "archive.h"
+#include "update.h"
+
+#include <windows.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+static void EntryName(char name[32], const char* prefix, unsigned index)
+{
+    snprintf(name, 32, "%s%07u.zgm", prefix, index);
+}
+
+static int Make(const char* folder, unsigned entries, unsigned entrySize, unsigned pending)
+{
+    // Names all have the same length, so the directory's layout is simple to compute.
+    const unsigned nameBytes = 13;
+    unsigned directorySize = 24 + 16 * entries + nameBytes * entries;
+    unsigned char* block = (unsigned char*)calloc(directorySize, 1);
+    ArchiveHeader* header = DirectoryHeader(block);
+    memcpy(header->magic, kZgfMagic, 4);
+    header->version = ZGF_VERSION;
+    header->entryCount = entries;
+    header->directorySize = directorySize;
+    header->entries = 24;
+    header->totalSize = directorySize + entries * entrySize;
+    ArchiveEntry* table = DirectoryEntries(block);
+    for (unsigned i = 0; i < entries; i++) {
+        unsigned written = entries - 1 - i;   // names and data in reverse order, as delivered
+        table[i].name = 24 + 16 * entries + nameBytes * written;
+        EntryName((char*)block + table[i].name, "E", i);
+        table[i].size = entrySize;
+        table[i].time = 1000000000 + i;
+        table[i].offset = directorySize + entrySize * written;
+    }
+    char path[MAX_PATH];
+    snprintf(path, sizeof path, "%sMaps.zgf", folder);
+    FILE* out = fopen(path, "wb");
+    if (out == nullptr)
+        return 0;
+    fwrite(block, directorySize, 1, out);
+    unsigned char* data = (unsigned char*)malloc(entrySize);
+    for (unsigned i = 0; i < entrySize; i++)
+        data[i] = (unsigned char)(i * 31);
+    for (unsigned i = 0; i < entries; i++) {
+        memcpy(data, &i, sizeof i);
+        fwrite(data, entrySize, 1, out);
+    }
+    fclose(out);
+    // Half the pending files replace entries spread over the archive, half are new.
+    for (unsigned p = 0; p < pending; p++) {
+        char name[32];
+        if (p % 2 == 0)
+            EntryName(name, "E", (unsigned)((unsigned long long)p * entries / pending));
+        else
+            EntryName(name, "N", p);
+        snprintf(path, sizeof path, "%s%s", folder, name);
+        FILE* file = fopen(path, "wb");
+        fwrite(data, entrySize, 1, file);
+        fclose(file);
+    }
+    free(data);
+    free(block);
+    return 1;
+}
+
+static int Rebuild(const char* folder, unsigned entries, unsigned pending)
+{
+    snprintf(gUpdate.destinationDir, sizeof gUpdate.destinationDir, "%s", folder);
+    for (unsigned p = 0; p < pending; p++) {
+        char name[32];
+        if (p % 2 == 0)
+            EntryName(name, "E", (unsigned)((unsigned long long)p * entries / pending));
+        else
+            EntryName(name, "N", p);
+        FileProcessListPush(name);
+    }
+    LARGE_INTEGER frequency, start, end;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    SetRebuildTarget("Maps.zgf");
+    RebuildArchive();
+    QueryPerformanceCounter(&end);
+    printf("%.3f\n", (double)(end.QuadPart - start.QuadPart) / (double)frequency.QuadPart);
+    return 1;
+}
+
+// The same bytes through the same streams and buffer in one sequential pass: the floor that Wine's
+// file layer sets for the rebuild.
+static int Copy(const char* from, const char* to)
+{
+    FILE* in = fopen(from, "rb");
+    FILE* out = fopen(to, "wb");
+    if (in == nullptr || out == nullptr)
+        return 0;
+    _fseeki64(in, 0, SEEK_END);
+    uint32_t size = (uint32_t)_ftelli64(in);
+    _fseeki64(in, 0, SEEK_SET);
+    LARGE_INTEGER frequency, start, end;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    int ok = CopyStreamBytes(in, out, size);
+    fclose(out);
+    QueryPerformanceCounter(&end);
+    fclose(in);
+    printf("%.3f\n", (double)(end.QuadPart - start.QuadPart) / (double)frequency.QuadPart);
+    return ok;
+}
+
+int main(int argc, char** argv)
+{
+    if (argc == 4 && strcmp(argv[1], "copy") == 0)
+        return Copy(argv[2], argv[3]) ? 0 : 1;
+    if (argc == 6 && strcmp(argv[1], "make") == 0)
+        return Make(argv[2], strtoul(argv[3], nullptr, 10), strtoul(argv[4], nullptr, 10), strtoul(argv[5], nullptr, 10)) ? 0 : 1;
+    if (argc == 5 && strcmp(argv[1], "rebuild") == 0)
+        return Rebuild(argv[2], strtoul(argv[3], nullptr, 10), strtoul(argv[4], nullptr, 10)) ? 0 : 1;
+    fprintf(stderr, "usage: archive_rebuild_bench make FOLDER ENTRIES ENTRYSIZE PENDING\n"
+                    "       archive_rebuild_bench rebuild FOLDER ENTRIES PENDING\n"
+                    "       archive_rebuild_bench copy FROM TO\n");
+    return 2;
+}
