@@ -1,5 +1,5 @@
 // The rules of an archive as the utility writes it, for the zgf tool's check and for the tests that
-// inspect rebuilt archives. Works on a block that CheckDirectory has accepted.
+// examine rebuilt archives. Works on a block that CheckDirectory has accepted.
 #include "zgf_format.h"
 
 #include <stdarg.h>

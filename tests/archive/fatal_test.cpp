@@ -274,6 +274,9 @@ protected:
     {
         if (!unixPath.empty())
             RunUnix("chattr -R -i " + unixPath + " 2>/dev/null; umount " + unixPath + " 2>/dev/null; rm -rf " + unixPath);
+        char base[MAX_PATH];
+        snprintf(base, sizeof base, "Z:\\tmp\\tw-archive-fatal-%lu", GetCurrentProcessId());
+        RemoveDirectoryA(base);   // once the last case has gone
     }
     std::string unixPath;
 };

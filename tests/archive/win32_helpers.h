@@ -1,4 +1,4 @@
-// Scratch folders, files and archive inspection for the archive tests under Wine.
+// Scratch folders, files and archive checks for the archive tests under Wine.
 #ifndef TIDEWAR_TESTS_ARCHIVE_WIN32_HELPERS_H
 #define TIDEWAR_TESTS_ARCHIVE_WIN32_HELPERS_H
 
