@@ -2,6 +2,7 @@
 #include "build_stamp.h"
 #include "game_lookup.h"
 #include "log_window.h"
+#include "path_split.h"
 #include "run_actions.h"
 #include "update.h"
 
@@ -15,9 +16,7 @@ static void ShowBox(const char* text, UINT type)
 
 void FreeSpaceRootPath(const char* directory, char rootPath[4])
 {
-    size_t drive = 0;
-    if (directory[0] != '\0' && directory[1] == ':')
-        drive = 2;
+    size_t drive = PathDriveLength(directory);
     memcpy(rootPath, directory, drive);
     rootPath[drive] = '\\';
     rootPath[drive + 1] = '\0';
