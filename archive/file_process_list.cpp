@@ -1,6 +1,6 @@
 // Files that queue rows have written, waiting for the next rebuild row to merge them.
 #include "archive.h"
-#include "file_search.h"
+#include "pending_walk.h"
 #include "update.h"
 
 #include <stdlib.h>
@@ -26,25 +26,38 @@ const char* FileProcessListPush(const char* fileName)
     return node->path;
 }
 
-int FileProcessListCount(uint32_t* nameBytes)
+void FileProcessListWalk(PendingFileVisit visit, void* context)
 {
-    int count = 0;
-    uint32_t bytes = 0;
     for (FileProcessList* node = gFileProcessList; node != nullptr; node = node->next) {
         void* search;
         FileSearchRecord found;
-        int more = FileSearchFirst(node->path, &search, &found);
-        for (; more; more = FileSearchNext(search, &found)) {
-            if (found.attributes & SEARCH_ATTRIBUTE_DIRECTORY)
-                continue;
-            count++;
-            bytes += (uint32_t)strlen(found.name) + 1;
+        for (int more = FileSearchFirst(node->path, &search, &found); more; more = FileSearchNext(search, &found)) {
+            if (!(found.attributes & SEARCH_ATTRIBUTE_DIRECTORY))
+                visit(context, node, &found);
         }
         FileSearchClose(search);
     }
+}
+
+struct PendingTally {
+    int count;
+    uint32_t nameBytes;
+};
+
+static void TallyPendingFile(void* context, const FileProcessList*, const FileSearchRecord* found)
+{
+    PendingTally* tally = (PendingTally*)context;
+    tally->count++;
+    tally->nameBytes += (uint32_t)strlen(found->name) + 1;
+}
+
+int FileProcessListCount(uint32_t* nameBytes)
+{
+    PendingTally tally = {0, 0};
+    FileProcessListWalk(TallyPendingFile, &tally);
     if (nameBytes != nullptr)
-        *nameBytes = bytes;
-    return count;
+        *nameBytes = tally.nameBytes;
+    return tally.count;
 }
 
 void FileProcessListFree(void)

@@ -1,7 +1,7 @@
 // The rebuild row: pending files and the old archive's other entries go into a temporary archive,
 // which then takes the archive's place in one step.
 #include "archive.h"
-#include "file_search.h"
+#include "pending_walk.h"
 #include "path_split.h"
 #include "update.h"
 
@@ -117,36 +117,39 @@ static void WriteEntry(Rebuild* rebuild, const char* name, uint32_t size, uint32
     header->totalSize += size;
 }
 
+struct MergeProgress {
+    Rebuild* rebuild;
+    int pendingCount;
+    int merged;
+};
+
+static void MergePendingFile(void* context, const FileProcessList* node, const FileSearchRecord* found)
+{
+    MergeProgress* progress = (MergeProgress*)context;
+    // Slots were counted before the merge; a file that appeared since has none and stays loose.
+    if (progress->merged == progress->pendingCount)
+        return;
+    size_t directoryLength = PathDirectoryLength(node->path);
+    char fullPath[ARCHIVE_PATH_SIZE];
+    size_t nameLength = strlen(found->name);
+    if (directoryLength + nameLength >= sizeof fullPath)
+        return;
+    memcpy(fullPath, node->path, directoryLength);
+    memcpy(fullPath + directoryLength, found->name, nameLength + 1);
+    FILE* source = fopen(fullPath, "rb");
+    if (source == nullptr)
+        return;   // the old entry of that name, if any, stays in the archive
+    Rebuild* rebuild = progress->rebuild;
+    DropReplacedEntry(rebuild->oldBlock, rebuild->oldIndex, found->name);
+    progress->merged++;
+    WriteEntry(rebuild, found->name, found->size, (uint32_t)found->time, source, fullPath);
+    fclose(source);
+}
+
 static void MergePendingFiles(Rebuild* rebuild, int pendingCount)
 {
-    int merged = 0;
-    for (FileProcessList* node = gFileProcessList; node != nullptr; node = node->next) {
-        size_t directoryLength = PathDirectoryLength(node->path);
-        void* search;
-        FileSearchRecord found;
-        int more = FileSearchFirst(node->path, &search, &found);
-        for (; more; more = FileSearchNext(search, &found)) {
-            if (found.attributes & SEARCH_ATTRIBUTE_DIRECTORY)
-                continue;
-            // Slots were counted before the merge; a file that appeared since has none and stays loose.
-            if (merged == pendingCount)
-                continue;
-            char fullPath[ARCHIVE_PATH_SIZE];
-            size_t nameLength = strlen(found.name);
-            if (directoryLength + nameLength >= sizeof fullPath)
-                continue;
-            memcpy(fullPath, node->path, directoryLength);
-            memcpy(fullPath + directoryLength, found.name, nameLength + 1);
-            FILE* source = fopen(fullPath, "rb");
-            if (source == nullptr)
-                continue;   // the old entry of that name, if any, stays in the archive
-            DropReplacedEntry(rebuild->oldBlock, rebuild->oldIndex, found.name);
-            merged++;
-            WriteEntry(rebuild, found.name, found.size, (uint32_t)found.time, source, fullPath);
-            fclose(source);
-        }
-        FileSearchClose(search);
-    }
+    MergeProgress progress = {rebuild, pendingCount, 0};
+    FileProcessListWalk(MergePendingFile, &progress);
 }
 
 static void CarryOldEntries(Rebuild* rebuild)

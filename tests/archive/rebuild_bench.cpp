@@ -13,6 +13,15 @@ static void EntryName(char name[32], const char* prefix, unsigned index)
     snprintf(name, 32, "%s%07u.zgm", prefix, index);
 }
 
+// Half the pending files replace entries spread over the archive, half are new.
+static void PendingName(char name[32], unsigned p, unsigned entries, unsigned pending)
+{
+    if (p % 2 == 0)
+        EntryName(name, "E", (unsigned)((unsigned long long)p * entries / pending));
+    else
+        EntryName(name, "N", p);
+}
+
 static int Make(const char* folder, unsigned entries, unsigned entrySize, unsigned pending)
 {
     // Names all have the same length, so the directory's layout is simple to compute.
@@ -49,13 +58,9 @@ static int Make(const char* folder, unsigned entries, unsigned entrySize, unsign
         fwrite(data, entrySize, 1, out);
     }
     fclose(out);
-    // Half the pending files replace entries spread over the archive, half are new.
     for (unsigned p = 0; p < pending; p++) {
         char name[32];
-        if (p % 2 == 0)
-            EntryName(name, "E", (unsigned)((unsigned long long)p * entries / pending));
-        else
-            EntryName(name, "N", p);
+        PendingName(name, p, entries, pending);
         snprintf(path, sizeof path, "%s%s", folder, name);
         FILE* file = fopen(path, "wb");
         fwrite(data, entrySize, 1, file);
@@ -71,10 +76,7 @@ static int Rebuild(const char* folder, unsigned entries, unsigned pending)
     snprintf(gUpdate.destinationDir, sizeof gUpdate.destinationDir, "%s", folder);
     for (unsigned p = 0; p < pending; p++) {
         char name[32];
-        if (p % 2 == 0)
-            EntryName(name, "E", (unsigned)((unsigned long long)p * entries / pending));
-        else
-            EntryName(name, "N", p);
+        PendingName(name, p, entries, pending);
         FileProcessListPush(name);
     }
     LARGE_INTEGER frequency, start, end;
