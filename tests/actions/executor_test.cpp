@@ -178,7 +178,11 @@ TEST_F(ExecutorTest, EmptyTableAndSkippedRowsLogNothing)
 
 TEST_F(ExecutorTest, EachFlagsValueReachesItsHandler)
 {
-    std::string notepadDir = STANDIN_NOTEPAD_DIR;
+    // A copy of its own: the stand-in records its calls beside itself, and other tests use the original.
+    std::string notepadDir = std::string(kRoot) + "\\notepad";
+    ASSERT_TRUE(MakeDirectories(notepadDir.c_str()));
+    ASSERT_TRUE(CopyFileA((std::string(STANDIN_NOTEPAD_DIR) + "\\notepad.exe").c_str(),
+                          (notepadDir + "\\notepad.exe").c_str(), FALSE));
     SetEnvironmentVariableA("PATH", notepadDir.c_str());
     struct Case {
         uint32_t flags;
