@@ -2,7 +2,9 @@
 #include "executor.h"
 #include "archive.h"
 #include "output_file.h"
+#include "path_split.h"
 #include "payload_blob.h"
+#include "payload_digest.h"
 #include "payload_decoder.h"
 #include "update.h"
 
@@ -11,12 +13,64 @@
 
 enum RowResult { ROW_DONE = 1, ROW_FAILED = 0 };
 
+static const char kDamagedText[] = "The update data for %s is damaged!\n%s was not changed.";
+static const char kDiskFullText[] = "Can't write %s! The disk may be full.\n%s was not changed.";
+
 static void ShowError(const char* text)
 {
     MessageBoxA(gUpdate.mainWindow, text, kBoxCaption, MB_ICONERROR);
 }
 
-// Writes payload resourceOrRoot into the file target; decoding it when the row says so.
+// Decoded or stored bytes on their way to the output file, hashed as they are written.
+struct RowSink {
+    FILE* stream;
+    PayloadHash hash;
+};
+
+static int WriteAndHash(void* sink, const unsigned char* bytes, uint32_t count)
+{
+    RowSink* row = (RowSink*)sink;
+    PayloadHashAdd(&row->hash, bytes, count);
+    return count == 0 || fwrite(bytes, count, 1, row->stream) == 1;
+}
+
+// The new game executable is the release's mark: the next run identifies the release by its size. It is
+// written and checked at its row, but takes its name only once every later row has succeeded, so that a
+// run that fails or is ended anywhere leaves the old release in place and a rerun does every row again.
+static OutputFile sVersionMark;
+static int sVersionMarkPending;
+
+static int IsVersionMark(const char* target)
+{
+    const char* gameFile = PathBaseName(gUpdate.gameFileName);
+    return gameFile[0] != '\0' && _stricmp(PathBaseName(target), gameFile) == 0;
+}
+
+static void CommitVersionMark(void)
+{
+    if (!sVersionMarkPending)
+        return;
+    sVersionMarkPending = 0;
+    CommitOutputFile(&sVersionMark);
+}
+
+static void AbandonVersionMark(void)
+{
+    if (!sVersionMarkPending)
+        return;
+    sVersionMarkPending = 0;
+    AbandonOutputFile(&sVersionMark);
+}
+
+static void ShowRowFailure(const char* format, const char* target)
+{
+    char text[512];
+    snprintf(text, sizeof text, format, target, target);
+    ShowError(text);
+}
+
+// Writes payload resourceOrRoot into the file target; decoding it when the row says so. The file takes the
+// target's name only when its bytes are exactly the payload's recorded ones and have reached the disk.
 static int ExtractPayload(const ProcessAction* row, int decode)
 {
     PayloadBlob* blob = LoadPayload(gUpdate.instance, row->resourceOrRoot);
@@ -27,31 +81,37 @@ static int ExtractPayload(const ProcessAction* row, int decode)
     OutputFile output;
     OpenOutputFile(row->target, &output);
 
+    RowSink sink;
+    sink.stream = output.stream;
+    PayloadHashBegin(&sink.hash);
     int written;
     if (decode) {
         LogPrintf("Decompressing %s\n", row->target);
-        written = DecompressPayload(blob->bytes, blob->length, output.stream);
+        written = DecodePayload(blob->bytes, blob->length, WriteAndHash, &sink);
     } else {
         LogPrintf("Copying %s\n", row->target);
-        written = blob->length == 0 || fwrite(blob->bytes, blob->length, 1, output.stream) == 1;
+        written = WriteAndHash(&sink, blob->bytes, blob->length);
     }
     int damaged = decode && !written && PayloadFailure() != PD_FAIL_WRITE;
     FreePayloadBlob(blob);
+    int matches = PayloadHashMatches(&sink.hash, FindPayloadDigest(row->resourceOrRoot));
+    if (written && !matches)
+        damaged = 1;
 
-    if (written)
-        written = CommitOutputFile(&output);
-    else
+    if (damaged || !written) {
         AbandonOutputFile(&output);
-    if (!written) {
-        char text[512];
-        if (damaged)
-            snprintf(text, sizeof text, "The update data for %s is damaged!\n%s was not changed.", row->target,
-                     row->target);
-        else
-            snprintf(text, sizeof text, "Can't write %s! The disk may be full.\n%s was not changed.", row->target,
-                     row->target);
-        ShowError(text);
+        ShowRowFailure(damaged ? kDamagedText : kDiskFullText, row->target);
         return ROW_FAILED;
+    }
+    if (!SealOutputFile(&output, sink.hash.bytes)) {
+        ShowRowFailure(kDiskFullText, row->target);
+        return ROW_FAILED;
+    }
+    if (IsVersionMark(row->target) && !sVersionMarkPending) {
+        sVersionMark = output;
+        sVersionMarkPending = 1;
+    } else {
+        CommitOutputFile(&output);
     }
     return ROW_DONE;
 }
@@ -85,6 +145,7 @@ static int DispatchRow(const ProcessAction* row)
         } else if (flags & PA_EXTRACT) {
             return ExtractPayload(row, (flags & PA_COMPRESSED) != 0);
         } else if (flags & PA_VIEW) {
+            CommitVersionMark();   // every file, archive and registry row before the read-me has succeeded
             ViewWithNotepad(row->target);
         }
         return ROW_DONE;
@@ -113,8 +174,11 @@ int RunProcessActions(ProcessActionTable table)
     for (const ProcessAction* row = table; row->flags != PA_END; row++) {
         if (!VersionIsNewer(row->gateVersion, gUpdate.currentVersion))
             continue;
-        if (!DispatchRow(row))
+        if (!DispatchRow(row)) {
+            AbandonVersionMark();
             return 0;
+        }
     }
+    CommitVersionMark();
     return 1;
 }

@@ -51,30 +51,32 @@ void OpenOutputFile(const char* fileName, OutputFile* output)
 
     if (!TargetIsReplaceable(output->targetPath))
         CannotCreateOutput();
-    output->stream = fopen(output->tempPath, "wb");
-    if (output->stream == NULL)
+    if (!TransientFileCreate(output->tempPath, &output->partial))
         CannotCreateOutput();
+    output->stream = output->partial.stream;
 }
 
-int CommitOutputFile(OutputFile* output)
+int SealOutputFile(OutputFile* output, uint64_t expectedSize)
 {
-    int closed = fclose(output->stream) == 0;
+    if (TransientFileSeal(&output->partial, expectedSize))
+        return 1;
+    AbandonOutputFile(output);
+    return 0;
+}
+
+void CommitOutputFile(OutputFile* output)
+{
+    int kept = TransientFileKeep(&output->partial);
     output->stream = NULL;
-    if (!closed) {
-        DeleteFileA(output->tempPath);
-        return 0;
-    }
-    if (!MoveFileExA(output->tempPath, output->targetPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (!kept
+        || !MoveFileExA(output->tempPath, output->targetPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         DeleteFileA(output->tempPath);
         CannotCreateOutput();
     }
-    return 1;
 }
 
 void AbandonOutputFile(OutputFile* output)
 {
-    if (output->stream != NULL)
-        fclose(output->stream);
+    TransientFileDiscard(&output->partial, output->tempPath);
     output->stream = NULL;
-    DeleteFileA(output->tempPath);
 }

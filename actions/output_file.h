@@ -1,27 +1,34 @@
-// Files written into the game directory. Each is written beside its target and takes the target's name
-// in one step only when complete, so a failed write never leaves a short file in the old one's place.
+// Files written into the game directory. Each is written beside its target ("<target>~") and takes the
+// target's name in one step only when it is whole and on the disk; until then the system removes the
+// partial file whenever the process ends, so no run ever leaves a short or stray file behind.
 #ifndef TIDEWAR_ACTIONS_OUTPUT_FILE_H
 #define TIDEWAR_ACTIONS_OUTPUT_FILE_H
 
+#include "transient_file.h"
 #include "update.h"
 
+#include <stdint.h>
 #include <stdio.h>
 
 struct OutputFile {
     FILE* stream;                        // open for binary writing on tempPath
+    TransientFile partial;               // the file behind stream
     char targetPath[GAME_PATH_SIZE];
     char tempPath[GAME_PATH_SIZE];
 };
 
 // Opens the output for the file of the game directory named by fileName (any directory part dropped).
-// When the file cannot be created or its old version cannot be replaced, shows "Can't create output
+// When the file cannot be created or its old version could not be replaced, shows "Can't create output
 // file!" and ends the process with exit code 0: it does not return then.
 void OpenOutputFile(const char* fileName, OutputFile* output);
 
-// Closes the stream and puts the file in place of the target. Returns 0 when the close failed (the
-// written bytes did not all reach the disk): the target is then untouched and the partial file removed.
-// Ends the process as OpenOutputFile does when the target cannot be replaced.
-int CommitOutputFile(OutputFile* output);
+// Brings the written bytes to the disk and checks that exactly expectedSize of them are there. Returns 0
+// when not (a failed or short write, a full disk): the partial file is then removed, the target untouched.
+int SealOutputFile(OutputFile* output, uint64_t expectedSize);
+
+// Puts a sealed file in place of its target in one step. Ends the process as OpenOutputFile does when the
+// target cannot be replaced; the old target then stays as it was.
+void CommitOutputFile(OutputFile* output);
 
 // Closes and removes the partial file; the target stays as it was.
 void AbandonOutputFile(OutputFile* output);

@@ -22,6 +22,19 @@ void FreeSpaceRootPath(const char* directory, char rootPath[4])
     rootPath[drive + 1] = '\0';
 }
 
+// Machine-wide, for a game installed once for every user of the machine.
+static const char kRunningMutexName[] = "Global\\TidewarUpdate.Running";
+
+// One copy at a time: a second copy (a double click, a second download) would work over the first one's
+// files. The mutex stays with this process until it ends, however it ends.
+static int AnotherCopyIsRunning(void)
+{
+    HANDLE mutex = CreateMutexA(NULL, FALSE, kRunningMutexName);
+    if (mutex == NULL)
+        return GetLastError() == ERROR_ACCESS_DENIED;   // it exists, made by a copy we may not open
+    return GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
 // Already installed: whole-string equality with the two releases this update brings.
 static int IsAlreadyInstalled(const char* version)
 {
@@ -61,6 +74,10 @@ static int CheckFreeSpace(void)
 int RunUpdate(HINSTANCE instance, int showCommand)
 {
     gUpdate.instance = instance;
+    if (AnotherCopyIsRunning()) {
+        MessageBoxA(NULL, "The Tidewar update is already running.", kBoxCaption, MB_ICONERROR);
+        return 0;
+    }
     CreateLogWindow();
 
     LogPrintf("Tidewar Update Utility - Fernhill Vivozivevuv\n");

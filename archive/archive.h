@@ -3,6 +3,7 @@
 #ifndef TIDEWAR_ARCHIVE_ARCHIVE_H
 #define TIDEWAR_ARCHIVE_ARCHIVE_H
 
+#include "transient_file.h"
 #include "zgf_format.h"
 
 #include <stdint.h>
@@ -71,8 +72,9 @@ unsigned char* NewArchiveHeader(uint32_t slots, uint32_t nameBytes, StringResour
 // exist, and returns it.
 char* ChooseTempName(const char* archivePath, char tempPath[ARCHIVE_PATH_SIZE]);
 
-// Creates the temporary archive and reserves the directory's room with the block as placeholder.
-FILE* CreateTempArchive(const char* tempPath, const unsigned char* block);
+// Creates the temporary archive and reserves the directory's room with the block as placeholder. The file
+// is transient: the system removes it if the process ends before the rebuild keeps it.
+FILE* CreateTempArchive(const char* tempPath, const unsigned char* block, TransientFile* file);
 
 // Copies count bytes through the one copy buffer; 0 as soon as a chunk is not read or written whole.
 int CopyStreamBytes(FILE* source, FILE* destination, uint32_t count);

@@ -28,11 +28,11 @@ unsigned char* NewArchiveHeader(uint32_t slots, uint32_t nameBytes, StringResour
     return block;
 }
 
-FILE* CreateTempArchive(const char* tempPath, const unsigned char* block)
+FILE* CreateTempArchive(const char* tempPath, const unsigned char* block, TransientFile* file)
 {
-    FILE* stream = fopen(tempPath, "wb");
-    if (stream == nullptr)
+    if (!TransientFileCreate(tempPath, file))
         FatalExit(12, "Can't create %s!\n", tempPath);
+    FILE* stream = file->stream;
     // Under Wine each write is a round trip; a large buffer folds the many small entries into few
     // writes. Without it (no memory) the default buffer serves.
     setvbuf(stream, nullptr, _IOFBF, TEMP_WRITE_BUFFER_SIZE);

@@ -88,6 +88,7 @@ struct Rebuild {
     unsigned char* oldBlock;
     NameIndexRow* oldIndex;
     FILE* tempStream;
+    TransientFile tempFile;
     unsigned char* newBlock;
     StringResource* pool;
     uint32_t slots;
@@ -136,9 +137,11 @@ static void MergePendingFile(void* context, const FileProcessList* node, const F
         return;
     memcpy(fullPath, node->path, directoryLength);
     memcpy(fullPath + directoryLength, found->name, nameLength + 1);
+    // A queued file that is there but cannot be read (held open by another program) must not be passed
+    // over: the delete rows would then remove it, and its new content would be lost.
     FILE* source = fopen(fullPath, "rb");
     if (source == nullptr)
-        return;   // the old entry of that name, if any, stays in the archive
+        FatalExit(15, "Read Error with %s!\n", fullPath);
     Rebuild* rebuild = progress->rebuild;
     DropReplacedEntry(rebuild->oldBlock, rebuild->oldIndex, found->name);
     progress->merged++;
@@ -167,6 +170,8 @@ static void CarryOldEntries(Rebuild* rebuild)
     }
 }
 
+// Writes the final directory and brings the whole temporary archive to the disk, checked to the byte,
+// before it is kept: only a complete archive may take the old one's place.
 static void FinishTempArchive(Rebuild* rebuild)
 {
     ArchiveHeader* header = DirectoryHeader(rebuild->newBlock);
@@ -174,10 +179,10 @@ static void FinishTempArchive(Rebuild* rebuild)
     SortDirectoryEntries(rebuild->newBlock);
     FILE* temp = rebuild->tempStream;
     if (_fseeki64(temp, 0, SEEK_SET) != 0 || fwrite(rebuild->newBlock, header->directorySize, 1, temp) != 1
-        || fflush(temp) != 0)
+        || !TransientFileSeal(&rebuild->tempFile, header->totalSize))
         FatalExit(13, "Write Error with %s!\n", rebuild->tempPath);
     rebuild->tempStream = nullptr;
-    if (fclose(temp) != 0)
+    if (!TransientFileKeep(&rebuild->tempFile))
         FatalExit(13, "Write Error with %s!\n", rebuild->tempPath);
     fclose(rebuild->oldStream);
 }
@@ -208,7 +213,7 @@ void RebuildArchive(void)
 
     ChooseTempName(rebuild.archivePath, rebuild.tempPath);
     CleanupListAdd(rebuild.tempPath);
-    rebuild.tempStream = CreateTempArchive(rebuild.tempPath, rebuild.newBlock);
+    rebuild.tempStream = CreateTempArchive(rebuild.tempPath, rebuild.newBlock, &rebuild.tempFile);
     rebuild.dataOffset = DirectoryHeader(rebuild.newBlock)->directorySize;
 
     MergePendingFiles(&rebuild, pendingCount);

@@ -42,7 +42,8 @@ int RunChild(int argc, char** argv)
         CleanupListAdd(temp.c_str());
         StringResource* pool = nullptr;
         unsigned char* block = NewArchiveHeader(1, 4, &pool);
-        CreateTempArchive(temp.c_str(), block);
+        TransientFile file;
+        CreateTempArchive(temp.c_str(), block, &file);
         StringResourceAdd(pool, "ABC");
         char expected[256];
         snprintf(expected, sizeof expected, "No more space in string resource 0x%p! Falied on '%s'!\n", (void*)pool, "D");

@@ -1,0 +1,28 @@
+// A file written beside the place it is meant for. Until it is kept, the system removes it whenever the
+// process ends, however it ends (a kill, a crash, a fatal exit), so an interrupted run leaves nothing behind.
+#ifndef TIDEWAR_APP_TRANSIENT_FILE_H
+#define TIDEWAR_APP_TRANSIENT_FILE_H
+
+#include <windows.h>
+#include <stdint.h>
+#include <stdio.h>
+
+struct TransientFile {
+    FILE* stream;     // binary writing; owns handle, so closing the stream closes both
+    HANDLE handle;
+};
+
+// Creates the file (emptying one of that name) with its delete disposition set. 0 when it cannot be created.
+int TransientFileCreate(const char* path, TransientFile* file);
+
+// Brings every written byte to the disk and checks that the file holds exactly expectedSize bytes: the
+// stream's writes, its flush and the system's flush must all have succeeded. 0 otherwise.
+int TransientFileSeal(TransientFile* file, uint64_t expectedSize);
+
+// Clears the delete disposition and closes the file, which then stays under its name. 0 when it failed.
+int TransientFileKeep(TransientFile* file);
+
+// Closes the file, which the system then removes; removes it by name as well where it was already kept.
+void TransientFileDiscard(TransientFile* file, const char* path);
+
+#endif
