@@ -54,6 +54,7 @@ protected:
         ASSERT_TRUE(MakeDirectories(kGame));
         strcpy(gUpdate.destinationDir, kGame);
         strcpy(gUpdate.currentVersion, "1.0.0");
+        gUpdate.gameFileName[0] = '\0';
         FileProcessListFree();
         TakeLog();
         ASSERT_TRUE(BoxWatcherStart());
@@ -245,6 +246,28 @@ TEST_F(ExecutorTest, DamagedPayloadFailsTheRowAndKeepsTheTarget)
               Boxes());
     EXPECT_EQ("old", FileText(GamePath("probe.bin")));
     EXPECT_EQ("<missing>", FileText(GamePath("probe.bin~")));
+}
+
+TEST_F(ExecutorTest, GameExecutableTakesItsNameOnlyWhenTheWholeWalkSucceeds)
+{
+    strcpy(gUpdate.gameFileName, "Game.exe");
+    ASSERT_TRUE(WriteFileBytes(GamePath("Game.exe").c_str(), "old", 3));
+    // The executable's row writes and logs at its place; a later row fails: the old release stays.
+    const ProcessAction failing[] = {{PA_EXTRACT, "9.9.9", "game.exe", NULL, NULL, 113},
+                                     {PA_EXTRACT, "9.9.9", "later.bin", NULL, NULL, 110},
+                                     {PA_END, NULL, NULL, NULL, NULL, 0}};
+    EXPECT_EQ(0, RunProcessActions(failing));
+    EXPECT_EQ((std::vector<std::string>{"Copying game.exe"}), TakeLog());
+    EXPECT_EQ("old", FileText(GamePath("Game.exe")));
+    EXPECT_EQ("<missing>", FileText(GamePath("game.exe~")));
+
+    const ProcessAction passing[] = {{PA_EXTRACT, "9.9.9", "Game.exe", NULL, NULL, 113},
+                                     {PA_EXTRACT, "9.9.9", "later.bin", NULL, NULL, 114},
+                                     {PA_END, NULL, NULL, NULL, NULL, 0}};
+    EXPECT_EQ(1, RunProcessActions(passing));
+    EXPECT_EQ((std::vector<std::string>{"Copying Game.exe", "Copying later.bin"}), TakeLog());
+    EXPECT_EQ(PayloadFile("113-FM_049_Border.zgm"), FileText(GamePath("Game.exe")));
+    EXPECT_EQ("<missing>", FileText(GamePath("Game.exe~")));
 }
 
 TEST_F(ExecutorTest, MissingPayloadFailsBeforeTheTargetIsTouched)

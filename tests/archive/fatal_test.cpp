@@ -167,6 +167,21 @@ TEST(FatalExit, MissingOrMalformedArchiveEndsBeforeAnyTemporaryFile)
     }
 }
 
+TEST(FatalExit, QueuedFileThatCannotBeReadFailsTheRebuild)
+{
+    // Another program holds the queued file open with no sharing, as a scanner does right after a write.
+    MergeFolder merge;
+    std::string folder = ScratchFolder("fatal", "held");
+    merge.Fill(folder, OldArchive());
+    HANDLE held = CreateFileA((folder + "Pend.zgm").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    ChildResult result;
+    RunChildProcess({"rebuild", folder, "Maps.zgf", "Pend.zgm"}, &result);
+    CloseHandle(held);
+    ExpectFatalBox(result.run, 15, "Read Error with " + folder + "Pend.zgm!\n");
+    merge.ExpectUnchanged();
+}
+
 TEST(FatalExit, ShowsALongMessageWhole)
 {
     std::string folder = ScratchFolder("fatal", (std::string("long-") + std::string(150, 'x')).c_str());

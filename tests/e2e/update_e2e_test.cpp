@@ -77,11 +77,11 @@ protected:
             RegCloseKey(key);
         }
     }
-    DriverRun* Run(const char* pathReplace = nullptr)
+    DriverRun* Run(const char* pathReplace = nullptr, const std::string& utility = UtilityPath())
     {
         DriverRun* run = new DriverRun();
         DriverOptions options = {};
-        std::string commandLine = "\"" + UtilityPath() + "\"";
+        std::string commandLine = "\"" + utility + "\"";
         std::string probe = NotepadDir() + "\\notepad-ended";
         std::string notepad = NotepadDir();
         options.commandLine = commandLine.c_str();
@@ -342,6 +342,60 @@ TEST_F(UpdateTest, OverlongPathIsRefusedNeverCut)
     EXPECT_STREQ("Copying 000_NodeMap.zgm", run->log[run->logCount - 1]);
     EXPECT_TRUE(FileText(deep + "FM_049_Border.zgm") == Payload("113-FM_049_Border.zgm"));
     EXPECT_EQ("<missing>", FileText(deep + "FM_049_Border.zg~"));
+    delete run;
+}
+
+TEST_F(UpdateTest, SecondCopyOnlySaysThatTheFirstIsRunning)
+{
+    Install(468992, true);   // 1.2.0
+    std::string exe = FileText(kGame + "Tidewar.exe");
+    // This test stands for the first copy: it holds the copy's mutex.
+    HANDLE first = CreateMutexA(NULL, TRUE, "Global\\TidewarUpdate.Running");
+    ASSERT_NE(nullptr, first);
+    DriverRun* run = Run();
+    CloseHandle(first);
+    ASSERT_EQ(1, run->boxCount);
+    EXPECT_STREQ("The Tidewar update is already running.", run->boxes[0].text);
+    EXPECT_STREQ("Tidewar Update", run->boxes[0].caption);
+    EXPECT_EQ(0, run->boxes[0].owned);
+    EXPECT_EQ(1, run->boxes[0].errorIcon);
+    EXPECT_EQ(0, run->boxes[0].logCount) << "the second copy made its window";
+    EXPECT_EQ(0u, run->exitCode);
+    EXPECT_TRUE(exe == FileText(kGame + "Tidewar.exe"));
+    EXPECT_EQ("<missing>", FileText(kGame + "Tidewar.exe~"));
+    EXPECT_EQ("<missing>", FileText(kGame + "FullOcean.zgm"));
+    DWORD type;
+    EXPECT_EQ("<missing>", RegistryValue("Version", &type));
+    delete run;
+}
+
+TEST_F(UpdateTest, FlippedPayloadByteFailsItsRowAndKeepsTheOldRelease)
+{
+    // A copy of the utility with one byte flipped inside a payload stored as is: no decoder can see it.
+    std::string utility = FileText(UtilityPath());
+    std::string payload = Payload("117-FullOcean.zgm");
+    size_t at = utility.find(payload);
+    ASSERT_NE(std::string::npos, at);
+    utility[at + payload.size() / 2] ^= 0x01;
+    std::string damaged = kRoot + "\\damaged-update.exe";
+    ASSERT_TRUE(WriteFileBytes(damaged.c_str(), utility.data(), (DWORD)utility.size()));
+
+    Install(468992, true);   // 1.2.0: FullOcean.zgm is a queue row after the new executable's row
+    std::string exe = FileText(kGame + "Tidewar.exe"), maps = FileText(kGame + "Maps.zgf");
+    DriverRun* run = Run(nullptr, damaged);
+    ASSERT_EQ(2, run->boxCount);
+    EXPECT_STREQ("The update data for FullOcean.zgm is damaged!\nFullOcean.zgm was not changed.", run->boxes[0].text);
+    EXPECT_EQ(1, run->boxes[0].owned);
+    EXPECT_EQ(1, run->boxes[0].errorIcon);
+    EXPECT_STREQ(kFailed, run->boxes[1].text);
+    EXPECT_EQ(0u, run->exitCode);
+    EXPECT_STREQ("Copying FullOcean.zgm", run->log[run->logCount - 1]);
+    EXPECT_EQ("<missing>", FileText(kGame + "FullOcean.zgm"));
+    EXPECT_EQ("<missing>", FileText(kGame + "FullOcean.zgm~"));
+    // The new executable was written and checked, but the release stays the old one for the rerun.
+    EXPECT_TRUE(exe == FileText(kGame + "Tidewar.exe"));
+    EXPECT_EQ("<missing>", FileText(kGame + "Tidewar.exe~"));
+    EXPECT_TRUE(maps == FileText(kGame + "Maps.zgf"));
     delete run;
 }
 

@@ -1,0 +1,360 @@
+"""The fault bench: a stand-in 1.0.0 installation, the real utility driven under Wine by guidriver.exe, faults
+caused from the Linux side (kills, full disks, immutable files, a second copy, recorded system calls), and
+the checks of what a player finds afterwards."""
+
+import ctypes
+import os
+import random
+import shutil
+import signal
+import struct
+import subprocess
+import time
+
+PUBLISHER_KEY = "SOFTWARE\\Fernhill Vivozivevuv\\Tidewar"
+LOBBY_KEY = "HKLM\\SOFTWARE\\Microsoft\\DirectPlay\\Applications\\Tidewar"
+COMPLETION = "Tidewar is now updated!\nTo Exit click on the X in the upper right corner."
+FAILURE = "There was a error copying the files. This update did not compleate."
+ALREADY_RUNNING = "The Tidewar update is already running."
+
+# Loose files the queue rows write and the delete rows remove, with the payload each must equal.
+LOOSE_FILES = {
+    "FM_049_Border.zgm": "113-FM_049_Border.zgm", "FM_052_Border.zgm": "114-FM_052_Border.zgm",
+    "052_Border.zgm": "115-052_Border.zgm", "049_Border.zgm": "116-049_Border.zgm",
+    "FullOcean.zgm": "117-FullOcean.zgm", "000_NodeMap.zgm": "118-000_NodeMap.zgm",
+    "RegionalSeaLines.zgm": "119-RegionalSeaLines.zgm", "TurnBanner0.zgp": "105-TurnBanner0.zgp",
+    "TurnBanner1.zgp": "106-TurnBanner1.zgp", "TurnBanner2.zgp": "107-TurnBanner2.zgp",
+    "TurnBanner3.zgp": "108-TurnBanner3.zgp", "TurnBanner4.zgp": "109-TurnBanner4.zgp",
+}
+ARCHIVES = ("Maps.zgf", "Pics.zgf")
+
+
+class Skip(Exception):
+    """The case cannot run on this machine (exit code 77 for ctest)."""
+
+
+# ---- ZGF archives ----
+
+def _fold(name):
+    return bytes(c + 32 if 65 <= c <= 90 else c for c in name)
+
+
+def zgf_bytes(entries):
+    """An archive as the utility writes it: entries (name, data, time) in name order, names packed behind
+    the slots, data from the end of the directory."""
+    entries = sorted(entries, key=lambda e: _fold(e[0].encode()))
+    names = b"".join(e[0].encode() + b"\0" for e in entries)
+    directory_size = 24 + 16 * len(entries) + len(names)
+    total = directory_size + sum(len(e[1]) for e in entries)
+    table, name_at, data_at = b"", 24 + 16 * len(entries), directory_size
+    for name, data, stamp in entries:
+        table += struct.pack("<IIII", name_at, len(data), stamp, data_at)
+        name_at += len(name) + 1
+        data_at += len(data)
+    header = b"ZGFs" + struct.pack("<IIIII", 0x00010001, total, len(entries), directory_size, 24)
+    return header + table + names + b"".join(e[1] for e in entries)
+
+
+def zgf_entries(blob):
+    """(name, data) of every entry in directory order, or None when blob is not a whole, valid archive."""
+    if len(blob) < 24 or blob[:4] != b"ZGFs":
+        return None
+    version, total, count, directory_size, first = struct.unpack_from("<IIIII", blob, 4)
+    if version != 0x00010001 or total != len(blob) or first != 24 or directory_size > len(blob):
+        return None
+    if 24 + 16 * count > directory_size:
+        return None
+    entries = []
+    for i in range(count):
+        name_at, size, _, offset = struct.unpack_from("<IIII", blob, 24 + 16 * i)
+        end = blob.find(b"\0", name_at, directory_size)
+        if end < 0 or offset + size > len(blob):
+            return None
+        entries.append((blob[name_at:end].decode("latin-1"), blob[offset:offset + size]))
+    return tuple(entries)
+
+
+# ---- the installation ----
+
+def template_files(maps_bytes=3_000_000):
+    """A 1.0.0 installation: an old file under the name of every file the update replaces, a Maps.zgf of
+    maps_bytes with two entries the update replaces (one in another case), a small Pics.zgf."""
+    rng = random.Random(1)
+    files = {
+        "Tidewar.exe": bytes(range(256)) * (458752 // 256),   # 458,752 bytes: release 1.0.0
+        "ReadMePatch.txt": b"old read-me\r\n",
+        "Fonts.zgf": rng.randbytes(90_000),
+        "English.zgf": rng.randbytes(30_000),
+        "dplayx.dll": rng.randbytes(150_000),
+    }
+    maps = [("fm_049_border.zgm", b"old border", 1_000_000), ("FullOcean.zgm", b"old ocean", 1_000_001)]
+    for i in range(maps_bytes // 10_000):
+        maps.append(("Map%04d.zgm" % i, rng.randbytes(10_000), 1_000_002 + i))
+    files["Maps.zgf"] = zgf_bytes(maps)
+    files["Pics.zgf"] = zgf_bytes([("TurnBanner0.zgp", b"old banner", 5), ("Portrait.zgp", b"portrait", 6)])
+    return files
+
+
+def lay_out(game_dir, files):
+    if os.path.isdir(game_dir):
+        for name in os.listdir(game_dir):
+            path = os.path.join(game_dir, name)
+            subprocess.run(["chattr", "-i", path], stderr=subprocess.DEVNULL)
+            os.remove(path)
+    os.makedirs(game_dir, exist_ok=True)
+    for name, data in files.items():
+        with open(os.path.join(game_dir, name), "wb") as f:
+            f.write(data)
+
+
+def snapshot(game_dir):
+    """name -> (bytes, archive entries or None) of every file in the game folder."""
+    state = {}
+    for name in sorted(os.listdir(game_dir)):
+        with open(os.path.join(game_dir, name), "rb") as f:
+            data = f.read()
+        state[name] = (data, zgf_entries(data) if name in ARCHIVES else None)
+    return state
+
+
+def same_content(a, b):
+    """Archives the run rebuilt carry the run's time stamps: they are equal when names and bytes are."""
+    if a[1] is not None and b[1] is not None:
+        return a[1] == b[1]
+    return a[0] == b[0]
+
+
+def old_or_new_problems(state, template, final, payload_dir):
+    """What breaks the rule that every file is entirely old or entirely new after a fault."""
+    problems = []
+    for name, content in state.items():
+        if name in template and content[0] == template[name]:
+            continue
+        if name in final and same_content(content, final[name]):
+            continue
+        if name in LOOSE_FILES and content[0] == read(os.path.join(payload_dir, LOOSE_FILES[name])):
+            continue
+        problems.append("%s (%d bytes) is neither old nor new" % (name, len(content[0])))
+    for name in template:
+        if name not in state and name in final:
+            problems.append("%s is gone" % name)
+    return problems
+
+
+def final_problems(state, final):
+    problems = []
+    if sorted(state) != sorted(final):
+        problems.append("files %s, expected %s" % (sorted(state), sorted(final)))
+    for name in final:
+        if name in state and not same_content(state[name], final[name]):
+            problems.append("%s differs from an uninterrupted update" % name)
+    return problems
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+# ---- Wine ----
+
+def windows_path(unix_path):
+    return "Z:" + unix_path.replace("/", "\\")
+
+
+class Bench:
+    """Where things are: the build, the prefix, one case's folder."""
+
+    def __init__(self, build_dir, source_dir, case):
+        self.build_dir = build_dir
+        self.payload_dir = os.path.join(source_dir, "payloads")
+        self.prefix = os.environ.get("WINEPREFIX")
+        if not self.prefix or not os.path.isdir(self.prefix):
+            raise Skip("WINEPREFIX is not set: run through tools/test")
+        self.env = dict(os.environ, WINEARCH="win32", WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
+                        TIDEWAR_NOTEPAD_MS="0")
+        self.guidriver = os.path.join(build_dir, "tests", "guidriver.exe")
+        self.root_unix = os.path.join(self.prefix, "drive_c", "tidewar-faults-" + case)
+        self.root_win = "C:\\tidewar-faults-" + case
+        shutil.rmtree(self.root_unix, ignore_errors=True)
+        os.makedirs(self.root_unix)
+        # The utility and the stand-in Notepad are copied into the case's own folder: the utility's
+        # process is then found by its path, and no other test shares the stand-in's record.
+        self.exe_unix = os.path.join(self.root_unix, "TidewarUpdate.exe")
+        shutil.copy(os.path.join(build_dir, "TidewarUpdate.exe"), self.exe_unix)
+        notepad = os.path.join(self.root_unix, "notepad")
+        os.makedirs(notepad)
+        shutil.copy(os.path.join(build_dir, "tests", "standin-notepad", "notepad.exe"), notepad)
+        self.notepad_win = self.root_win + "\\notepad"
+        self.runs = 0
+
+    def exe_win(self):
+        return self.root_win + "\\TidewarUpdate.exe"
+
+    def wine(self, *args):
+        with open(os.path.join(self.root_unix, "wine.log"), "ab") as log:
+            return subprocess.run(["wine", *args], env=self.env, stdout=log, stderr=log).returncode
+
+    def register(self, game_win):
+        """The lobby registration of a game folder, and an empty publisher's key."""
+        self.wine("reg", "add", LOBBY_KEY, "/v", "CurrentDirectory", "/t", "REG_SZ", "/d", game_win, "/f")
+        self.wine("reg", "add", LOBBY_KEY, "/v", "File", "/t", "REG_SZ", "/d", "Tidewar.exe", "/f")
+        self.wine("reg", "add", "HKLM\\" + PUBLISHER_KEY, "/f")
+
+    def unregister(self):
+        self.wine("reg", "delete", LOBBY_KEY, "/f")
+        self.wine("reg", "delete", "HKLM\\" + PUBLISHER_KEY, "/f")
+
+    def start(self, clear_registry, hold=None, exe_win=None):
+        """Starts guidriver on the utility; returns (process, report path)."""
+        self.runs += 1
+        report = os.path.join(self.root_unix, "report-%d.txt" % self.runs)
+        args = ["wine", self.guidriver, "--cwd", self.root_win, "--path-prepend", self.notepad_win,
+                "--notepad-ms", "20", "--timeout", "120000", "--reg-show", PUBLISHER_KEY]
+        if clear_registry:
+            args += ["--reg-clear", PUBLISHER_KEY]
+        if hold:
+            args += ["--hold", hold]
+        args += ["--", exe_win or self.exe_win()]
+        out = open(report, "wb")
+        process = subprocess.Popen(args, env=self.env, stdout=out, stderr=subprocess.STDOUT,
+                                   stdin=subprocess.DEVNULL)
+        out.close()
+        return process, report
+
+    def run(self, clear_registry=False, exe_win=None):
+        process, report = self.start(clear_registry, exe_win=exe_win)
+        process.wait()
+        return parse_report(report)
+
+    def utility_pid(self, exe_win=None, wait_s=10.0):
+        """The Linux process of the running utility (Wine gives it its Windows path as argv[0])."""
+        wanted = (exe_win or self.exe_win()).encode()
+        deadline = time.monotonic() + wait_s
+        while time.monotonic() < deadline:
+            for pid in os.listdir("/proc"):
+                if not pid.isdigit():
+                    continue
+                try:
+                    with open("/proc/%s/cmdline" % pid, "rb") as f:
+                        argv0 = f.read().split(b"\0", 1)[0]
+                except OSError:
+                    continue
+                if argv0 == wanted:
+                    return int(pid)
+            time.sleep(0.002)
+        return None
+
+
+def parse_report(path):
+    report = {"log": [], "boxes": [], "registry": {}, "exit": None}
+    with open(path, "r", encoding="latin-1") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if line.startswith("log: "):
+                report["log"].append(line[5:].replace("\\n", "\n"))
+            elif line.startswith("box: "):
+                # box: (T ms, peak K KiB) [caption] owned|no-owner[ error-icon] TEXT
+                rest = line.split("] ", 1)[1]
+                owner, rest = rest.split(" ", 1)
+                icon = rest.startswith("error-icon ")
+                text = rest[len("error-icon "):] if icon else rest
+                report["boxes"].append({"owned": owner == "owned", "icon": icon, "text": text.replace("\\n", "\n")})
+            elif line.startswith("reg: ") and line != "reg: none":
+                name, kind, data = line[5:].split(" ")
+                report["registry"][name] = (int(kind), data)
+            elif line.startswith("exit: "):
+                report["exit"] = int(line.split()[1])
+    return report
+
+
+def box_texts(report):
+    return [b["text"] for b in report["boxes"]]
+
+
+def rerun_problems(report, final_registry):
+    problems = []
+    if box_texts(report) != [COMPLETION] or report["exit"] != 0:
+        problems.append("rerun ended with %s, exit %s" % (box_texts(report), report["exit"]))
+    if report["registry"] != final_registry:
+        problems.append("registry %s, expected %s" % (report["registry"], final_registry))
+    return problems
+
+
+# ---- inotify, straight from the C library: every create, rename and write in the game folder ----
+
+IN_MODIFY, IN_MOVED_TO, IN_CREATE, IN_DELETE = 0x2, 0x80, 0x100, 0x200
+STRUCTURAL = IN_MOVED_TO | IN_CREATE | IN_DELETE
+
+
+class Watch:
+    def __init__(self, directory):
+        self.libc = ctypes.CDLL(None, use_errno=True)
+        self.fd = self.libc.inotify_init1(os.O_NONBLOCK | os.O_CLOEXEC)
+        if self.fd < 0:
+            raise Skip("no inotify")
+        mask = IN_MODIFY | STRUCTURAL
+        if self.libc.inotify_add_watch(self.fd, directory.encode(), mask) < 0:
+            raise Skip("cannot watch %s" % directory)
+        self.pending = b""
+
+    def events(self, timeout_s):
+        """(mask, name) of the events that arrive within timeout_s."""
+        import select
+        ready, _, _ = select.select([self.fd], [], [], timeout_s)
+        if not ready:
+            return []
+        try:
+            self.pending += os.read(self.fd, 1 << 16)
+        except BlockingIOError:
+            return []
+        found = []
+        while len(self.pending) >= 16:
+            _, mask, _, length = struct.unpack_from("iIII", self.pending)
+            if len(self.pending) < 16 + length:
+                break
+            name = self.pending[16:16 + length].rstrip(b"\0").decode("latin-1")
+            self.pending = self.pending[16 + length:]
+            found.append((mask, name))
+        return found
+
+    def close(self):
+        os.close(self.fd)
+
+
+def kill_at(bench, game_dir, stop, clear_registry=True):
+    """Runs the utility and ends it with SIGKILL at the first event for which stop(event, counts) holds.
+    Returns (killed, structural events seen when killed, report)."""
+    watch = Watch(game_dir)
+    process, report = bench.start(clear_registry)
+    pid = bench.utility_pid()
+    counts = {"structural": 0, "modify": {}}
+    killed = False
+    while process.poll() is None and not killed:
+        for mask, name in watch.events(0.05):
+            if mask & STRUCTURAL:
+                counts["structural"] += 1
+            if mask & IN_MODIFY:
+                counts["modify"][name] = counts["modify"].get(name, 0) + 1
+            if pid is not None and stop((mask, name), counts):
+                try:
+                    os.kill(pid, signal.SIGKILL)
+                    killed = True
+                except ProcessLookupError:
+                    pass
+                break
+    process.wait()
+    watch.close()
+    return killed, counts["structural"], parse_report(report)
+
+
+def record_events(bench, game_dir, clear_registry=True):
+    """An uninterrupted run with the list of its events in the game folder."""
+    watch = Watch(game_dir)
+    process, report = bench.start(clear_registry)
+    events = []
+    while process.poll() is None:
+        events += watch.events(0.05)
+    events += watch.events(0.2)
+    watch.close()
+    return events, parse_report(report)

@@ -1,0 +1,425 @@
+#!/usr/bin/env python3
+"""Faults caused from outside the real utility under Wine, and what a player finds afterwards.
+
+    faults.py CASE --build BUILD_DIR --source SOURCE_DIR
+
+Cases: kill (a kill after every change in the game folder and inside each rebuild), full-disk (a small
+disk that runs out at successive writes), unwritable (each file the run replaces made immutable in turn),
+two-copies (two copies started together), flush-order (each replacement reaches the disk before its
+rename, from the recorded system calls). Each case prints a table of what it tried and exits 0 when every
+check passed, 1 when one failed, 77 when the case cannot run here."""
+
+import argparse
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+from fault_bench import (ALREADY_RUNNING, COMPLETION, FAILURE, IN_CREATE, IN_MODIFY, IN_MOVED_TO, STRUCTURAL,
+                         Bench, Skip, Watch, box_texts, final_problems, kill_at, lay_out, old_or_new_problems, parse_report,
+                         record_events, rerun_problems, snapshot, template_files)
+
+
+def version_of(report):
+    for line in report["log"]:
+        if line.startswith("Current Version: "):
+            return line[len("Current Version: "):]
+    return "-"
+
+
+class Table:
+    def __init__(self, title, columns):
+        self.title, self.columns, self.rows, self.failures = title, columns, [], []
+
+    def add(self, label, problems, *cells):
+        self.rows.append((label, *cells, "ok" if not problems else "FAILED"))
+        if problems:
+            self.failures.append((label, problems))
+
+    def finish(self):
+        print("== " + self.title)
+        widths = [max(len(str(r[i])) for r in self.rows + [tuple(self.columns)]) for i in range(len(self.columns))]
+        for row in [tuple(self.columns)] + self.rows:
+            print("  ".join(str(c).ljust(w) for c, w in zip(row, widths)))
+        for label, problems in self.failures:
+            print("FAILED %s:" % label)
+            for problem in problems:
+                print("    " + problem)
+        passed = len(self.rows) - len(self.failures)
+        print("%s: %d of %d ended with every check passing" % (self.title, passed, len(self.rows)))
+        return 0 if not self.failures else 1
+
+
+def reference(bench, game_unix, template):
+    """An uninterrupted update of the template: the final files and registry values every fault must reach."""
+    lay_out(game_unix, template)
+    events, report = record_events(bench, game_unix)
+    if box_texts(report) != [COMPLETION]:
+        raise RuntimeError("the uninterrupted update did not complete: %s" % box_texts(report))
+    return events, snapshot(game_unix), report["registry"]
+
+
+def check_after_fault(bench, game_unix, template, final, final_registry):
+    """The old-or-new rule on what the fault left, then a plain rerun and the final state it must reach."""
+    problems = old_or_new_problems(snapshot(game_unix), template, final, bench.payload_dir)
+    rerun = bench.run()
+    problems += rerun_problems(rerun, final_registry)
+    problems += final_problems(snapshot(game_unix), final)
+    return problems, rerun
+
+
+def kill_points(events, final, game_unix, instant_creates):
+    """(label, stop) of every kill point: after each rename and delete, after the first write into each
+    new file, and three moments inside each rebuild's copy (a quarter, half and three quarters of the
+    archive's bytes written). With instant_creates, at the creation of each new file instead: a kill in
+    the instant between a file's creation and its marking for removal is the one window the system leaves."""
+    points = []
+    structural = [e for e in events if e[0] & STRUCTURAL]
+    for n, (mask, name) in enumerate(structural, 1):
+        if mask & IN_CREATE and not instant_creates:
+            points.append(("after the first write into %s" % name,
+                           lambda e, c, name=name: bool(e[0] & IN_MODIFY) and e[1] == name
+                           and c["modify"].get(name) == 1))
+            continue
+        kind = "creation of" if mask & IN_CREATE else ("rename to" if mask & IN_MOVED_TO else "delete of")
+        points.append(("after change %d, the %s %s" % (n, kind, name),
+                       lambda e, c, n=n: bool(e[0] & STRUCTURAL) and c["structural"] == n))
+    if instant_creates:
+        return [p for p in points if "creation of" in p[0]]
+    for name in sorted({name for mask, name in events if mask & IN_MODIFY and name.endswith(".tmp")}):
+        archive = name[:-len(".tmp")] + ".zgf"
+        total = len(final[archive][0])
+        for quarter in (1, 2, 3):
+            def stop(e, c, name=name, at=total * quarter // 4):
+                if not (e[0] & IN_MODIFY and e[1] == name):
+                    return False
+                try:
+                    return os.stat(os.path.join(game_unix, name)).st_size >= at
+                except OSError:
+                    return False
+            points.append(("inside the rebuild, %d/4 of %s written" % (quarter, name), stop))
+    return points
+
+
+def case_kill(bench, instant_creates=False):
+    game_unix = os.path.join(bench.root_unix, "Game")
+    bench.register(bench.root_win + "\\Game\\")
+    template = template_files()
+    events, final, final_registry = reference(bench, game_unix, template)
+    points = kill_points(events, final, game_unix, instant_creates)
+    table = Table("kill sweep", ["kill point", "killed", "changes seen", "rerun found", "checks"])
+    started = time.monotonic()
+    for label, stop in points:
+        lay_out(game_unix, template)
+        killed, seen, _ = kill_at(bench, game_unix, stop)
+        problems, rerun = check_after_fault(bench, game_unix, template, final, final_registry)
+        if not killed:
+            problems.append("the run ended before the kill point")
+        table.add(label, problems, "yes" if killed else "no", seen, version_of(rerun))
+    status = table.finish()
+    print("kill sweep: %d points in %.0f s" % (len(points), time.monotonic() - started))
+    return status
+
+
+def mount_tmpfs(path, size):
+    return subprocess.run(["mount", "-t", "tmpfs", "-o", "size=%d" % size, "tmpfs", path],
+                          stderr=subprocess.DEVNULL).returncode == 0
+
+
+def resize_tmpfs(path, size):
+    subprocess.run(["mount", "-o", "remount,size=%d" % size, path], check=True)
+
+
+def used_bytes(path):
+    info = os.statvfs(path)
+    return (info.f_blocks - info.f_bfree) * info.f_frsize
+
+
+def case_full_disk(bench):
+    if os.geteuid() != 0:
+        raise Skip("mounting a small disk needs root")
+    # The drive's root has room for the free-space gate; the game folder is a small disk of its own.
+    base = tempfile.mkdtemp(prefix="tidewar-faults-disk-")
+    if not mount_tmpfs(base, 64 << 20):
+        os.rmdir(base)
+        raise Skip("cannot mount a RAM disk here")
+    game_unix = os.path.join(base, "Game")
+    os.makedirs(game_unix)
+    link = os.path.join(bench.prefix, "dosdevices", "q:")
+    big = 48 << 20
+    try:
+        mount_tmpfs(game_unix, big)
+        if os.path.lexists(link):
+            os.remove(link)
+        os.symlink(base, link)
+        bench.register("Q:\\Game\\")
+        template = template_files()
+        lay_out(game_unix, template)
+        base_used = used_bytes(game_unix)
+        # The most the run holds at once, sampled at every change it makes.
+        peak = base_used
+        watch = Watch(game_unix)
+        process, report_path = bench.start(True)
+        while process.poll() is None:
+            for _ in watch.events(0.02):
+                peak = max(peak, used_bytes(game_unix))
+        watch.close()
+        reference_report = parse_report(report_path)
+        if box_texts(reference_report) != [COMPLETION]:
+            raise RuntimeError("the uninterrupted update did not complete: %s" % box_texts(reference_report))
+        final, final_registry = snapshot(game_unix), reference_report["registry"]
+
+        table = Table("full-disk sweep", ["room beyond the old files", "boxes", "checks"])
+
+        def try_level(room):
+            """Runs with room bytes free beside the old files; the first box's text, or None on completion."""
+            resize_tmpfs(game_unix, big)
+            lay_out(game_unix, template)
+            resize_tmpfs(game_unix, base_used + room)
+            report = bench.run(clear_registry=True)
+            texts = box_texts(report)
+            if texts == [COMPLETION]:
+                table.add("%d KiB" % (room // 1024), [], "completed (room enough)")
+                return None
+            problems = []
+            last = report["boxes"][-1] if report["boxes"] else None
+            if COMPLETION in texts or last is None or not (last["text"] == FAILURE or not last["owned"]):
+                problems.append("boxes %s: neither the failure box nor a fatal box" % texts)
+            resize_tmpfs(game_unix, big)
+            rerun_checks, _ = check_after_fault(bench, game_unix, template, final, final_registry)
+            shown = texts[0].split("\n")[0] if texts else "none"
+            table.add("%d KiB" % (room // 1024), problems + rerun_checks, shown)
+            return shown
+
+        # Even steps up to the most the run needs, then one level between each two neighbours that ran out
+        # at different writes, so that every write the run makes is met by a full disk.
+        step = max(4096, (peak - base_used) // 20 // 4096 * 4096)
+        levels = {}
+        room = 8192
+        while len(levels) < 60:
+            levels[room] = try_level(room)
+            if levels[room] is None:
+                break
+            room += step
+        rooms = sorted(levels)
+        for low, high in zip(rooms, rooms[1:]):
+            middle = (low + high) // 2 // 4096 * 4096
+            if levels[low] != levels[high] and middle not in levels and middle > low:
+                levels[middle] = try_level(middle)
+        table.rows.sort(key=lambda row: int(row[0].split()[0]))
+        ran_out = sum(1 for text in levels.values() if text is not None)
+        status = table.finish()
+        print("full-disk sweep: %d levels ran out of room; peak need %d KiB beyond the old files"
+              % (ran_out, (peak - base_used) // 1024))
+        if ran_out < 12:
+            print("FAILED: fewer than 12 levels ran out of room")
+            status = 1
+        return status
+    finally:
+        if os.path.islink(link):
+            os.remove(link)
+        subprocess.run(["umount", game_unix], stderr=subprocess.DEVNULL)
+        subprocess.run(["umount", base], stderr=subprocess.DEVNULL)
+        shutil.rmtree(base, ignore_errors=True)
+
+
+def chattr(flag, path):
+    return subprocess.run(["chattr", flag, path], stderr=subprocess.DEVNULL).returncode == 0
+
+
+def case_unwritable(bench):
+    game_unix = os.path.join(bench.root_unix, "Game")
+    bench.register(bench.root_win + "\\Game\\")
+    template = template_files()
+    _, final, final_registry = reference(bench, game_unix, template)
+    # Every file the run replaces, a loose file and a partial file left by someone else, and the folder.
+    cases = [(name, None) for name in
+             ("Tidewar.exe", "Fonts.zgf", "English.zgf", "dplayx.dll", "ReadMePatch.txt", "Maps.zgf", "Pics.zgf")]
+    cases += [("FullOcean.zgm", b""), ("TurnBanner2.zgp", b""), ("Tidewar.exe~", b"partial"),
+              ("Fonts.zgf~", b"partial"), (".", None)]
+    table = Table("unwritable sweep", ["immutable", "boxes", "exit", "checks"])
+    for name, planted in cases:
+        files = dict(template)
+        if planted is not None:
+            files[name] = planted
+        lay_out(game_unix, files)
+        path = os.path.join(game_unix, name)
+        if not chattr("+i", path):
+            raise Skip("chattr +i is not supported on %s" % game_unix)
+        try:
+            report = bench.run(clear_registry=True)
+        finally:
+            chattr("-i", path)
+        texts = box_texts(report)
+        problems = []
+        if COMPLETION in texts or not texts:
+            problems.append("boxes %s" % texts)
+        checks, _ = check_after_fault(bench, game_unix, files, final, final_registry)
+        problems += checks
+        table.add(name if name != "." else "the game folder", problems, texts[0].split("\n")[0] if texts else "none",
+                  report["exit"])
+    return table.finish()
+
+
+def case_two_copies(bench):
+    game_unix = os.path.join(bench.root_unix, "Game")
+    bench.register(bench.root_win + "\\Game\\")
+    template = template_files()
+    _, final, final_registry = reference(bench, game_unix, template)
+    table = Table("two copies started together", ["trial", "updater", "other copy", "checks"])
+    for trial in range(1, 4):
+        lay_out(game_unix, template)
+        holds = [os.path.join(bench.root_unix, "hold%d" % i) for i in (0, 1)]
+        for hold in holds:
+            for suffix in (".ready", ".done"):
+                if os.path.exists(hold + suffix):
+                    os.remove(hold + suffix)
+        # Each driver keeps its copy's window open after the completion box until told: the copy that
+        # updates holds its mutex until both have shown what they show.
+        started = [bench.start(i == 0, hold=bench.root_win + "\\hold%d" % i) for i in (0, 1)]
+        deadline = time.monotonic() + 120
+        while time.monotonic() < deadline:
+            if all(p.poll() is not None or os.path.exists(h + ".ready") for (p, _), h in zip(started, holds)):
+                break
+            time.sleep(0.02)
+        for hold in holds:
+            open(hold + ".done", "wb").close()
+        reports = []
+        for process, path in started:
+            process.wait()
+            reports.append(parse_report(path))
+        problems = []
+        updaters = [r for r in reports if box_texts(r) == [COMPLETION]]
+        others = [r for r in reports if box_texts(r) == [ALREADY_RUNNING]]
+        if len(updaters) != 1 or len(others) != 1:
+            problems.append("boxes %s and %s" % (box_texts(reports[0]), box_texts(reports[1])))
+        else:
+            box = others[0]["boxes"][0]
+            if box["owned"] or not box["icon"] or others[0]["exit"] != 0 or others[0]["log"]:
+                problems.append("the second copy's box %s, exit %s, log %s" % (box, others[0]["exit"],
+                                                                                others[0]["log"]))
+            if updaters[0]["registry"] != final_registry:
+                problems.append("registry %s" % updaters[0]["registry"])
+        problems += final_problems(snapshot(game_unix), final)
+        which = "first" if reports and box_texts(reports[0]) == [COMPLETION] else "second"
+        table.add(str(trial), problems, which, "already running" if others else "-")
+    return table.finish()
+
+
+def wineserver_pid(prefix):
+    """The wineserver of this prefix: it works in /tmp/.wine-UID/server-DEV-INODE of the prefix folder."""
+    info = os.stat(prefix)
+    wanted = "server-%x-%x" % (info.st_dev, info.st_ino)
+    for pid in os.listdir("/proc"):
+        if not pid.isdigit():
+            continue
+        try:
+            with open("/proc/%s/comm" % pid) as f:
+                if not f.read().startswith("wineserver"):
+                    continue
+            if os.path.basename(os.readlink("/proc/%s/cwd" % pid)) == wanted:
+                return int(pid)
+        except OSError:
+            continue
+    return None
+
+
+SYSCALL = re.compile(r'^\d+\s+(\d+\.\d+)\s+(fsync|fdatasync|rename|renameat|renameat2)\((.*)\)\s+=\s+(-?\d+)')
+
+
+def parse_trace(path):
+    """(time, call, paths) of each successful call of the trace."""
+    calls = []
+    with open(path, encoding="latin-1") as f:
+        for line in f:
+            match = SYSCALL.match(line)
+            if not match or match.group(4) != "0":
+                continue
+            stamp, call, arguments = float(match.group(1)), match.group(2), match.group(3)
+            if call in ("fsync", "fdatasync"):
+                paths = re.findall(r"<([^>]*)>", arguments)
+            else:
+                paths = re.findall(r'"([^"]*)"', arguments)
+            # The wineserver names files through the prefix's drive links: compare real paths.
+            paths = [os.path.join(os.path.realpath(os.path.dirname(p)), os.path.basename(p)) for p in paths]
+            calls.append((stamp, call, paths))
+    return calls
+
+
+def case_flush_order(bench):
+    if shutil.which("strace") is None:
+        raise Skip("no strace")
+    game_unix = os.path.join(bench.root_unix, "Game")
+    bench.register(bench.root_win + "\\Game\\")
+    template = template_files(maps_bytes=500_000)
+    lay_out(game_unix, template)
+    server = wineserver_pid(bench.prefix)
+    if server is None:
+        raise Skip("no wineserver of this prefix to trace")
+    calls = "trace=fsync,fdatasync,rename,renameat,renameat2"
+    server_trace = os.path.join(bench.root_unix, "server.trace")
+    program_trace = os.path.join(bench.root_unix, "program.trace")
+    # The wineserver carries out renames; the program flushes its own descriptors.
+    tracer = subprocess.Popen(["strace", "-f", "-ttt", "-y", "-e", calls, "-o", server_trace, "-p", str(server)],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(1.0)
+    try:
+        with open(os.path.join(bench.root_unix, "report-trace.txt"), "wb") as out:
+            subprocess.run(["strace", "-f", "-ttt", "-y", "-e", calls, "-o", program_trace, "wine", bench.guidriver,
+                            "--cwd", bench.root_win, "--path-prepend", bench.notepad_win, "--notepad-ms", "20",
+                            "--reg-clear", "SOFTWARE\\Fernhill Vivozivevuv\\Tidewar", "--", bench.exe_win()],
+                           env=bench.env, stdout=out, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
+    finally:
+        tracer.send_signal(signal.SIGINT)
+        tracer.wait()
+    report = parse_report(os.path.join(bench.root_unix, "report-trace.txt"))
+    traced = parse_trace(server_trace) + parse_trace(program_trace)
+    flushes = [(t, paths[0]) for t, call, paths in traced if call in ("fsync", "fdatasync") and paths]
+    game_real = os.path.realpath(game_unix)
+    renames = sorted((t, paths[0], paths[1]) for t, call, paths in traced
+                     if call.startswith("rename") and len(paths) == 2 and paths[1].startswith(game_real + "/"))
+    table = Table("flush before rename", ["renamed to", "from", "flushed before (ms)", "checks"])
+    if box_texts(report) != [COMPLETION]:
+        table.add("the traced run", ["boxes %s" % box_texts(report)], "-", "-")
+    for stamp, source, target in renames:
+        before = [t for t, path in flushes if path == source and t <= stamp]
+        problems = [] if before else ["no flush of %s before its rename" % source]
+        gap = "%.3f" % ((stamp - max(before)) * 1000) if before else "-"
+        table.add(os.path.basename(target), problems, os.path.basename(source), gap)
+    # 17 files and 2 archives from 1.0.0.
+    if len(renames) < 19:
+        table.add("renames seen", ["%d renames into the game folder, expected 19" % len(renames)], "-", "-")
+    return table.finish()
+
+
+CASES = {"kill": case_kill, "kill-at-creation": lambda bench: case_kill(bench, instant_creates=True), "full-disk": case_full_disk, "unwritable": case_unwritable,
+         "two-copies": case_two_copies, "flush-order": case_flush_order}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("case", choices=sorted(CASES))
+    parser.add_argument("--build", required=True, help="the win32 build folder")
+    parser.add_argument("--source", required=True, help="the source tree")
+    args = parser.parse_args()
+    bench = None
+    try:
+        bench = Bench(os.path.abspath(args.build), os.path.abspath(args.source), args.case)
+        status = CASES[args.case](bench)
+    except Skip as reason:
+        print("skipped: %s" % reason)
+        return 77
+    finally:
+        if bench is not None:
+            bench.unregister()
+    if status == 0:
+        shutil.rmtree(bench.root_unix, ignore_errors=True)
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())
