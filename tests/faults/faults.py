@@ -72,18 +72,25 @@ def check_after_fault(bench, game_unix, template, final, final_registry):
     return problems, rerun
 
 
+def file_size(path):
+    try:
+        return os.stat(path).st_size
+    except OSError:
+        return -1
+
+
 def kill_points(events, final, game_unix, instant_creates):
     """(label, stop) of every kill point: after each rename and delete, after the first write into each
     new file, and three moments inside each rebuild's copy (a quarter, half and three quarters of the
-    archive's bytes written). With instant_creates, at the creation of each new file instead: a kill in
-    the instant between a file's creation and its marking for removal is the one window the system leaves."""
+    archive's bytes written). A new file is created empty and then marked for removal by the system: with
+    instant_creates the points are the creations themselves, where a kill can land between the two."""
     points = []
     structural = [e for e in events if e[0] & STRUCTURAL]
     for n, (mask, name) in enumerate(structural, 1):
         if mask & IN_CREATE and not instant_creates:
             points.append(("after the first write into %s" % name,
                            lambda e, c, name=name: bool(e[0] & IN_MODIFY) and e[1] == name
-                           and c["modify"].get(name) == 1))
+                           and file_size(os.path.join(game_unix, name)) > 0))
             continue
         kind = "creation of" if mask & IN_CREATE else ("rename to" if mask & IN_MOVED_TO else "delete of")
         points.append(("after change %d, the %s %s" % (n, kind, name),
@@ -97,10 +104,7 @@ def kill_points(events, final, game_unix, instant_creates):
             def stop(e, c, name=name, at=total * quarter // 4):
                 if not (e[0] & IN_MODIFY and e[1] == name):
                     return False
-                try:
-                    return os.stat(os.path.join(game_unix, name)).st_size >= at
-                except OSError:
-                    return False
+                return file_size(os.path.join(game_unix, name)) >= at
             points.append(("inside the rebuild, %d/4 of %s written" % (quarter, name), stop))
     return points
 
