@@ -66,13 +66,9 @@ int SealOutputFile(OutputFile* output, uint64_t expectedSize)
 
 void CommitOutputFile(OutputFile* output)
 {
-    int kept = TransientFileKeep(&output->partial);
     output->stream = NULL;
-    if (!kept
-        || !MoveFileExA(output->tempPath, output->targetPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        DeleteFileA(output->tempPath);
+    if (!TransientFileCommit(&output->partial, output->tempPath, output->targetPath))
         CannotCreateOutput();
-    }
 }
 
 void AbandonOutputFile(OutputFile* output)

@@ -14,9 +14,10 @@ static int SetDeleteDisposition(HANDLE handle, BOOL remove)
 int TransientFileCreate(const char* path, TransientFile* file)
 {
     memset(file, 0, sizeof *file);
-    // DELETE access is what lets the disposition be set and cleared on this handle.
-    HANDLE handle = CreateFileA(path, GENERIC_WRITE | DELETE, FILE_SHARE_READ, NULL, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, NULL);
+    // DELETE access lets the disposition be set and cleared on this handle; sharing delete lets the file
+    // be renamed while it is still open.
+    HANDLE handle = CreateFileA(path, GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE, NULL,
+                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
     if (handle == INVALID_HANDLE_VALUE)
         return 0;
     // Where the file system cannot mark it (none that Windows runs a game from), the file still works; a
@@ -50,13 +51,18 @@ int TransientFileSeal(TransientFile* file, uint64_t expectedSize)
     return (uint64_t)size.QuadPart == expectedSize;
 }
 
-int TransientFileKeep(TransientFile* file)
+int TransientFileCommit(TransientFile* file, const char* path, const char* targetPath)
 {
-    int kept = SetDeleteDisposition(file->handle, FALSE);
+    int renamed = SetDeleteDisposition(file->handle, FALSE)
+                  && MoveFileExA(path, targetPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!renamed)
+        SetDeleteDisposition(file->handle, TRUE);
     int closed = fclose(file->stream) == 0;
     file->stream = NULL;
     file->handle = NULL;
-    return kept && closed;
+    if (!renamed)
+        DeleteFileA(path);
+    return renamed && closed;
 }
 
 void TransientFileDiscard(TransientFile* file, const char* path)

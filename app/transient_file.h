@@ -19,8 +19,10 @@ int TransientFileCreate(const char* path, TransientFile* file);
 // stream's writes, its flush and the system's flush must all have succeeded. 0 otherwise.
 int TransientFileSeal(TransientFile* file, uint64_t expectedSize);
 
-// Clears the delete disposition and closes the file, which then stays under its name. 0 when it failed.
-int TransientFileKeep(TransientFile* file);
+// Gives a sealed file the name targetPath in one step, replacing what is there, and closes it. Its removal
+// is called off just before the rename, on the still open file, so that the instant in which a kill would
+// leave it behind is as short as the system allows. 0 when it failed: the file is then removed.
+int TransientFileCommit(TransientFile* file, const char* path, const char* targetPath);
 
 // Closes the file, which the system then removes; removes it by name as well where it was already kept.
 void TransientFileDiscard(TransientFile* file, const char* path);

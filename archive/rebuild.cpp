@@ -182,8 +182,6 @@ static void FinishTempArchive(Rebuild* rebuild)
         || !TransientFileSeal(&rebuild->tempFile, header->totalSize))
         FatalExit(13, "Write Error with %s!\n", rebuild->tempPath);
     rebuild->tempStream = nullptr;
-    if (!TransientFileKeep(&rebuild->tempFile))
-        FatalExit(13, "Write Error with %s!\n", rebuild->tempPath);
     fclose(rebuild->oldStream);
 }
 
@@ -226,7 +224,7 @@ void RebuildArchive(void)
     free(rebuild.oldBlock);
 
     // One step: there is no moment at which only the temporary file holds the archive's content.
-    if (!MoveFileExA(rebuild.tempPath, rebuild.archivePath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (!TransientFileCommit(&rebuild.tempFile, rebuild.tempPath, rebuild.archivePath))
         FatalExit(13, "Write Error with %s!\n", rebuild.archivePath);
     FileProcessListFree();
 }

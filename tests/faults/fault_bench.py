@@ -205,11 +205,12 @@ class Bench:
         self.wine("reg", "delete", LOBBY_KEY, "/f")
         self.wine("reg", "delete", "HKLM\\" + PUBLISHER_KEY, "/f")
 
-    def start(self, clear_registry, hold=None, exe_win=None):
-        """Starts guidriver on the utility; returns (process, report path)."""
+    def start(self, clear_registry, hold=None, exe_win=None, wrapper=()):
+        """Starts guidriver on the utility (under wrapper, a command such as strace); returns (process, report
+        path)."""
         self.runs += 1
         report = os.path.join(self.root_unix, "report-%d.txt" % self.runs)
-        args = ["wine", self.guidriver, "--cwd", self.root_win, "--path-prepend", self.notepad_win,
+        args = [*wrapper, "wine", self.guidriver, "--cwd", self.root_win, "--path-prepend", self.notepad_win,
                 "--notepad-ms", "20", "--timeout", "120000", "--reg-show", PUBLISHER_KEY]
         if clear_registry:
             args += ["--reg-clear", PUBLISHER_KEY]
@@ -346,6 +347,20 @@ def kill_at(bench, game_dir, stop, clear_registry=True):
     process.wait()
     watch.close()
     return killed, counts["structural"], parse_report(report)
+
+
+def kill_at_flush(bench, n):
+    """Runs the utility and ends it with SIGKILL as it enters its nth flush of a file to the disk: the
+    moment after a file is whole, before it takes its target's name. The kill is injected into the
+    system call itself, so it lands there every time. Returns the report."""
+    trace = os.path.join(bench.root_unix, "inject.trace")
+    wrapper = ["strace", "-f", "-qq", "-o", trace, "-e", "trace=fsync,fdatasync",
+               "-e", "inject=fsync,fdatasync:signal=SIGKILL:when=%d" % n]
+    process, report = bench.start(True, wrapper=wrapper)
+    process.wait()
+    with open(trace, encoding="latin-1") as f:
+        killed = "killed by SIGKILL" in f.read()
+    return killed, parse_report(report)
 
 
 def record_events(bench, game_dir, clear_registry=True):

@@ -19,9 +19,10 @@ import sys
 import tempfile
 import time
 
-from fault_bench import (ALREADY_RUNNING, COMPLETION, FAILURE, IN_CREATE, IN_MODIFY, IN_MOVED_TO, STRUCTURAL,
-                         Bench, Skip, Watch, box_texts, final_problems, kill_at, lay_out, old_or_new_problems, parse_report,
-                         record_events, rerun_problems, snapshot, template_files)
+from fault_bench import (ALREADY_RUNNING, COMPLETION, FAILURE, IN_CREATE, IN_DELETE, IN_MODIFY, IN_MOVED_TO,
+                         STRUCTURAL, Bench, Skip, Watch, box_texts, final_problems, kill_at, kill_at_flush,
+                         lay_out, old_or_new_problems, parse_report, record_events, rerun_problems, snapshot,
+                         template_files)
 
 
 def version_of(report):
@@ -79,51 +80,64 @@ def file_size(path):
         return -1
 
 
-def kill_points(events, final, game_unix, instant_creates):
-    """(label, stop) of every kill point: after each rename and delete, after the first write into each
-    new file, and three moments inside each rebuild's copy (a quarter, half and three quarters of the
-    archive's bytes written). A new file is created empty and then marked for removal by the system: with
-    instant_creates the points are the creations themselves, where a kill can land between the two."""
+def kill_points(events, final, game_unix):
+    """(label, kind, argument) of every kill point: just before each new file reaches the disk (injected
+    into the flush itself), after each rename and delete in the game folder, and three moments inside the
+    copy of each rebuild that takes several writes (a quarter, half and three quarters of its bytes)."""
     points = []
+    created = [name for mask, name in events if mask & IN_CREATE]
+    for n, name in enumerate(created, 1):
+        points.append(("just before %s reaches the disk" % name, "flush", n))
     structural = [e for e in events if e[0] & STRUCTURAL]
     for n, (mask, name) in enumerate(structural, 1):
-        if mask & IN_CREATE and not instant_creates:
-            points.append(("after the first write into %s" % name,
-                           lambda e, c, name=name: bool(e[0] & IN_MODIFY) and e[1] == name
-                           and file_size(os.path.join(game_unix, name)) > 0))
-            continue
-        kind = "creation of" if mask & IN_CREATE else ("rename to" if mask & IN_MOVED_TO else "delete of")
-        points.append(("after change %d, the %s %s" % (n, kind, name),
-                       lambda e, c, n=n: bool(e[0] & STRUCTURAL) and c["structural"] == n))
-    if instant_creates:
-        return [p for p in points if "creation of" in p[0]]
-    for name in sorted({name for mask, name in events if mask & IN_MODIFY and name.endswith(".tmp")}):
-        archive = name[:-len(".tmp")] + ".zgf"
-        total = len(final[archive][0])
+        if mask & (IN_MOVED_TO | IN_DELETE):
+            kind = "rename to" if mask & IN_MOVED_TO else "delete of"
+            points.append(("after the %s %s" % (kind, name), "event",
+                           lambda e, c, n=n: bool(e[0] & STRUCTURAL) and c["structural"] == n))
+    writes = {}
+    for mask, name in events:
+        if mask & IN_MODIFY and name.endswith(".tmp"):
+            writes[name] = writes.get(name, 0) + 1
+    for name, count in sorted(writes.items()):
+        if count < 4:
+            continue   # written in one go: the flush point above is the moment inside it
+        total = len(final[name[:-len(".tmp")] + ".zgf"][0])
         for quarter in (1, 2, 3):
             def stop(e, c, name=name, at=total * quarter // 4):
-                if not (e[0] & IN_MODIFY and e[1] == name):
-                    return False
-                return file_size(os.path.join(game_unix, name)) >= at
-            points.append(("inside the rebuild, %d/4 of %s written" % (quarter, name), stop))
+                return bool(e[0] & IN_MODIFY) and e[1] == name and file_size(os.path.join(game_unix, name)) >= at
+            points.append(("inside the rebuild, %d/4 of %s written" % (quarter, name), "event", stop))
     return points
 
 
-def case_kill(bench, instant_creates=False):
+def creation_points(events):
+    """A kill at the instant each new file is created. A file is created empty and then marked for
+    removal by the system; a kill between the two, an instant no program can close, leaves it empty."""
+    structural = [e for e in events if e[0] & STRUCTURAL]
+    return [("at the creation of %s" % name, "event",
+             lambda e, c, n=n: bool(e[0] & STRUCTURAL) and c["structural"] == n)
+            for n, (mask, name) in enumerate(structural, 1) if mask & IN_CREATE]
+
+
+def case_kill(bench, at_creation=False):
+    if shutil.which("strace") is None:
+        raise Skip("no strace to inject the kills with")
     game_unix = os.path.join(bench.root_unix, "Game")
     bench.register(bench.root_win + "\\Game\\")
     template = template_files()
     events, final, final_registry = reference(bench, game_unix, template)
-    points = kill_points(events, final, game_unix, instant_creates)
-    table = Table("kill sweep", ["kill point", "killed", "changes seen", "rerun found", "checks"])
+    points = creation_points(events) if at_creation else kill_points(events, final, game_unix)
+    table = Table("kill sweep", ["kill point", "killed", "rerun found", "checks"])
     started = time.monotonic()
-    for label, stop in points:
+    for label, kind, argument in points:
         lay_out(game_unix, template)
-        killed, seen, _ = kill_at(bench, game_unix, stop)
+        if kind == "flush":
+            killed, _ = kill_at_flush(bench, argument)
+        else:
+            killed, _, _ = kill_at(bench, game_unix, argument)
         problems, rerun = check_after_fault(bench, game_unix, template, final, final_registry)
         if not killed:
             problems.append("the run ended before the kill point")
-        table.add(label, problems, "yes" if killed else "no", seen, version_of(rerun))
+        table.add(label, problems, "yes" if killed else "no", version_of(rerun))
     status = table.finish()
     print("kill sweep: %d points in %.0f s" % (len(points), time.monotonic() - started))
     return status
@@ -400,7 +414,7 @@ def case_flush_order(bench):
     return table.finish()
 
 
-CASES = {"kill": case_kill, "kill-at-creation": lambda bench: case_kill(bench, instant_creates=True), "full-disk": case_full_disk, "unwritable": case_unwritable,
+CASES = {"kill": case_kill, "kill-at-creation": lambda bench: case_kill(bench, at_creation=True), "full-disk": case_full_disk, "unwritable": case_unwritable,
          "two-copies": case_two_copies, "flush-order": case_flush_order}
 
 
