@@ -1,16 +1,34 @@
-// Decodes the token stream of a compressed payload through the ring, handing the output on in large blocks.
+// Decodes the token stream of a compressed payload into a flat window, handing the output on in large blocks.
 #include "payload_decoder.h"
 #include "payload_format.h"
 
 #include <string.h>
 
-// The one decoder state of the process. Decoded bytes wait in the buffer, ending at position, and go to
-// the sink in one block when a token reaches the ring's end or the decoded size is complete: until then
-// no later token can overwrite them.
+// The window holds the decoded output in order, so that tokens are stored with wide moves and whole
+// blocks go to the sink at once. Window byte w stands for ring position w mod PAYLOAD_RING_SIZE, and the
+// ring holds the PAYLOAD_RING_SIZE bytes before the write point; the window starts with one lap of zeros,
+// the ring not yet written. Near the window's end the bytes so far go to the sink and the last lap moves
+// to the start by a whole number of laps, so that every byte keeps its ring position.
+// The decoder's fuzzer builds it with the smallest window, three laps, so that its inputs reach the
+// window's end often.
+#ifndef PD_WINDOW_LAPS
+#define PD_WINDOW_LAPS 18 // 288 KiB: hands on blocks of 256 KiB and more
+#endif
+#define PD_WINDOW_SIZE (PD_WINDOW_LAPS * PAYLOAD_RING_SIZE)
+#define PD_PIECE 8                              // the unit of the wide copies and fills
+#define PD_SLACK (2 * PD_PIECE)                 // wide stores reach at most this far past a token's end
+#define PD_RING_MASK (PAYLOAD_RING_SIZE - 1)
+
+// The fast run's bounds: a token of at most PAYLOAD_COPY_MAX bytes that starts below PD_FAST_END ends inside
+// the window, and PD_FAST_INPUT bytes left cover the longest token with its literal pieces read whole.
+#define PD_FAST_END (PD_WINDOW_SIZE - PAYLOAD_COPY_MAX)
+#define PD_FAST_INPUT (1 + PAYLOAD_FIELD_MAX + PD_PIECE)
+
+// After a hand-on the write point lies in the second lap, and the longest long fill must still fit.
+static_assert(PD_WINDOW_SIZE >= 2 * PAYLOAD_RING_SIZE + PAYLOAD_LONG_FILL_MAX, "window too small for a long fill");
+
 struct PayloadDecoder {
-    unsigned char buffer[PAYLOAD_BUFFER_SIZE];
-    uint32_t position;     // where the next token is written; the pending bytes end here
-    uint32_t pendingCount; // decoded bytes before position not yet handed to the sink
+    alignas(64) unsigned char window[PD_WINDOW_SIZE + PD_SLACK];
     int failure;
 };
 
@@ -22,198 +40,151 @@ static int Fail(int failure)
     return 0;
 }
 
-// Byte i of the destination takes buffer byte offset + i, each stored before the next is read. Only a
-// source that runs into the destination behaves differently from a plain copy: it repeats the
-// position - offset bytes before the destination.
-static inline void CopyBackReference(unsigned char* buffer, uint32_t position, uint32_t offset, uint32_t count)
+// Stores count bytes, and at least two pieces, from a source at least PD_PIECE behind the destination or
+// at least count ahead of it: each piece is read whole before it is stored, and every byte it reads below
+// the destination's end is final. Most tokens fit the first two pieces, stored without a loop.
+static inline void CopyPiece(unsigned char* to, const unsigned char* from)
 {
-    unsigned char* to = buffer + position;
-    const unsigned char* from = buffer + offset;
-    if (offset + count <= position || position + count <= offset) {
-        memcpy(to, from, count);
+    unsigned char piece[PD_PIECE];
+    memcpy(piece, from, PD_PIECE);
+    memcpy(to, piece, PD_PIECE);
+}
+
+static inline void CopyWide(unsigned char* to, const unsigned char* from, uint32_t count)
+{
+    CopyPiece(to, from);
+    CopyPiece(to + PD_PIECE, from + PD_PIECE);
+    for (uint32_t i = 2 * PD_PIECE; i < count; i += PD_PIECE)
+        CopyPiece(to + i, from + i);
+}
+
+// Stores count copies of fill, and at least two pieces.
+static inline void FillWide(unsigned char* to, unsigned char fill, uint32_t count)
+{
+    unsigned char piece[PD_PIECE];
+    memset(piece, fill, PD_PIECE);
+    memcpy(to, piece, PD_PIECE);
+    memcpy(to + PD_PIECE, piece, PD_PIECE);
+    for (uint32_t i = 2 * PD_PIECE; i < count; i += PD_PIECE)
+        memcpy(to + i, piece, PD_PIECE);
+}
+
+// A back-reference that starts distance bytes back and is longer than that, of one of two kinds:
+// - its source runs into the destination (distance up to the ring position): it repeats the distance
+//   bytes before the destination;
+// - its source lies ahead in the ring and runs on through the mirror past the position: the mirror is
+//   refreshed only after the token, so from there on it reads the bytes of a lap ago.
+static void CopyShortDistance(unsigned char* to, uint32_t distance, uint32_t position, uint32_t count)
+{
+    if (distance > position) {
+        CopyWide(to, to - distance, distance);
+        CopyWide(to + distance, to - PAYLOAD_RING_SIZE, count - distance);
         return;
     }
-    if (offset == position)
-        return;
-    if (offset > position) {
-        // The source lies ahead: every byte is read before the destination reaches it.
-        memmove(to, from, count);
-        return;
-    }
-    uint32_t distance = position - offset;
-    if (distance == 1) {
-        memset(to, from[0], count);
-        return;
-    }
-    uint32_t i = 0;
-    if (distance >= 8) {
-        // Eight bytes at a time only read bytes already final.
-        for (; i + 8 <= count; i += 8)
-            memcpy(to + i, from + i, 8);
-    }
-    for (; i < count; i++)
+    // A whole number of repeats at least a piece long: past them the source is a piece behind.
+    uint32_t period = distance;
+    while (period < PD_PIECE)
+        period += distance;
+    uint32_t head = count < period ? count : period;
+    const unsigned char* from = to - distance;
+    for (uint32_t i = 0; i < head; i++)
         to[i] = from[i];
+    if (count > period)
+        CopyWide(to + period, to, count - period);
 }
 
-// Tokens are moved as 16-byte pieces, the last one overlapping the one before it, or below 16 bytes as
-// two overlapping words or three single bytes: exact writes, since the ring bytes just past a token still
-// hold older output that later back-references may name.
-#define PD_PIECE 16
-
-// The fast run's bounds: a copy or literal run that starts below PD_FAST_END ends inside the ring, and
-// PD_FAST_INPUT covers the longest token.
-#define PD_FAST_END (PAYLOAD_RING_SIZE - PAYLOAD_COPY_MAX)
-#define PD_FAST_INPUT (1 + PAYLOAD_FIELD_MAX)
-
-// CopyPieces reads all of a piece or word pair before storing it, which matches the byte-by-byte copy
-// for a source that does not overlap the destination, that is at least a piece away from it, or, below a
-// piece, that lies ahead of it.
-static inline int PiecesAllowed(uint32_t position, uint32_t offset, uint32_t count)
+// The ring byte at offset is the one distance bytes back: 1 to a whole lap, which is where an offset equal
+// to the position points.
+static inline void CopyBackReference(unsigned char* to, uint32_t offset, uint32_t count)
 {
-    if (offset >= position)
-        return count < PD_PIECE || offset - position >= PD_PIECE;
-    return position - offset >= PD_PIECE || position - offset >= count;
+    uint32_t at = (uint32_t)(to - payloadDecoder.window);
+    uint32_t distance = ((at - offset - 1) & PD_RING_MASK) + 1;
+    if (distance >= count || (distance >= PD_PIECE && distance <= (at & PD_RING_MASK)))
+        CopyWide(to, to - distance, count);
+    else
+        CopyShortDistance(to, distance, at & PD_RING_MASK, count);
 }
 
-static inline void CopyPieces(unsigned char* to, const unsigned char* from, uint32_t count)
+// Hands the decoded bytes from *block to out on, at most *unsent of them, and moves the last lap with its
+// positions to the window's start; returns the write point after the move.
+static unsigned char* HandOn(unsigned char* out, unsigned char** block, uint32_t* unsent, PayloadWriteFn write,
+                             void* sink)
 {
-    if (count >= PD_PIECE) {
-        unsigned char piece[PD_PIECE];
-        for (uint32_t i = 0; i + PD_PIECE < count; i += PD_PIECE) {
-            memcpy(piece, from + i, PD_PIECE);
-            memcpy(to + i, piece, PD_PIECE);
-        }
-        memcpy(piece, from + count - PD_PIECE, PD_PIECE);
-        memcpy(to + count - PD_PIECE, piece, PD_PIECE);
-    } else if (count >= 8) {
-        uint64_t a, b;
-        memcpy(&a, from, 8);
-        memcpy(&b, from + count - 8, 8);
-        memcpy(to, &a, 8);
-        memcpy(to + count - 8, &b, 8);
-    } else if (count >= 4) {
-        uint32_t a, b;
-        memcpy(&a, from, 4);
-        memcpy(&b, from + count - 4, 4);
-        memcpy(to, &a, 4);
-        memcpy(to + count - 4, &b, 4);
-    } else if (count != 0) {
-        unsigned char first = from[0], middle = from[count >> 1], last = from[count - 1];
-        to[0] = first;
-        to[count >> 1] = middle;
-        to[count - 1] = last;
-    }
-}
-
-static inline void FillPieces(unsigned char* to, unsigned char fill, uint32_t count)
-{
-    if (count >= PD_PIECE) {
-        for (uint32_t i = 0; i + PD_PIECE < count; i += PD_PIECE)
-            memset(to + i, fill, PD_PIECE);
-        memset(to + count - PD_PIECE, fill, PD_PIECE);
-    } else if (count >= 8) {
-        memset(to, fill, 8);
-        memset(to + count - 8, fill, 8);
-    } else if (count >= 4) {
-        memset(to, fill, 4);
-        memset(to + count - 4, fill, 4);
-    } else if (count != 0) {
-        to[0] = fill;
-        to[count >> 1] = fill;
-        to[count - 1] = fill;
-    }
-}
-
-// A long fill that would run past the buffer goes on at the ring's start: the sink gets the same bytes
-// and the ring ends up as if the fill had been written byte by byte modulo the ring size.
-static int FillAroundRing(unsigned char fill, uint32_t count, uint32_t taken, PayloadWriteFn write, void* sink)
-{
-    PayloadDecoder* d = &payloadDecoder;
-    uint32_t position = d->position;
-    uint32_t upToEnd = PAYLOAD_BUFFER_SIZE - position;
-    uint32_t first = taken < upToEnd ? taken : upToEnd;
-    memset(d->buffer + position, fill, upToEnd);
-    if (!write(sink, d->buffer + position - d->pendingCount, d->pendingCount + first))
-        return Fail(PD_FAIL_WRITE);
-    uint32_t wrapped = position + count - PAYLOAD_RING_SIZE;
-    memset(d->buffer, fill, wrapped);
-    if (taken > first && !write(sink, d->buffer, taken - first))
-        return Fail(PD_FAIL_WRITE);
-    d->position = wrapped;
-    d->pendingCount = 0;
-    return 1;
+    unsigned char* window = payloadDecoder.window;
+    uint32_t decoded = (uint32_t)(out - *block);
+    uint32_t taken = decoded < *unsent ? decoded : *unsent;
+    if (taken != 0 && !write(sink, *block, taken))
+        return NULL;
+    *unsent -= taken;
+    uint32_t at = (uint32_t)(out - window);
+    uint32_t shift = (at - PAYLOAD_RING_SIZE) & ~(uint32_t)PD_RING_MASK;
+    memmove(window, window + shift, at - shift);
+    *block = out - shift;
+    return *block;
 }
 
 int DecodePayload(const unsigned char* payload, uint32_t length, PayloadWriteFn write, void* sink)
 {
     PayloadDecoder* d = &payloadDecoder;
-    memset(d->buffer, 0, sizeof d->buffer);
-    d->position = 0;
-    d->pendingCount = 0;
     d->failure = PD_FAIL_NONE;
     if (length < PAYLOAD_HEADER_SIZE)
         return Fail(PD_FAIL_SHORT_HEADER);
 
     const unsigned char* size = payload + PAYLOAD_SIZE_OFFSET;
-    uint32_t remaining = (uint32_t)size[0] | (uint32_t)size[1] << 8 | (uint32_t)size[2] << 16 | (uint32_t)size[3] << 24;
+    uint32_t unsent = (uint32_t)size[0] | (uint32_t)size[1] << 8 | (uint32_t)size[2] << 16 | (uint32_t)size[3] << 24;
     const unsigned char* in = payload + PAYLOAD_HEADER_SIZE;
-    uint32_t left = length - PAYLOAD_HEADER_SIZE; // token stream bytes not yet read
-    unsigned char* buffer = d->buffer;
-    uint32_t position = 0;
-    uint32_t pending = 0;
+    const unsigned char* end = payload + length;
+    unsigned char* window = d->window;
+    memset(window, 0, PAYLOAD_RING_SIZE);
+    unsigned char* out = window + PAYLOAD_RING_SIZE;
+    unsigned char* block = out; // the decoded bytes from here to out are not yet handed on
 
-    while (remaining > 0) {
-        // Fast run: far enough from the ring's end, the payload's end and the decoded size that no token
-        // but a long fill can reach any of them, so only that one is checked.
-        while (position < PD_FAST_END && left >= PD_FAST_INPUT && remaining > PAYLOAD_COPY_MAX) {
-            uint32_t control = in[0];
-            uint32_t field = control & PAYLOAD_FIELD_MAX;
-            uint32_t count;
-            switch (control >> 6) {
-            case PAYLOAD_TOKEN_LITERALS:
-                count = field;
-                CopyPieces(buffer + position, in + 1, count);
-                in += 1 + count;
-                left -= 1 + count;
-                break;
-            case PAYLOAD_TOKEN_SHORT_FILL:
-                count = field;
-                FillPieces(buffer + position, in[1], count);
-                in += 2;
-                left -= 2;
-                break;
-            case PAYLOAD_TOKEN_LONG_FILL:
-                count = field << 8 | in[1];
-                if (count >= remaining || position + count >= PD_FAST_END)
-                    goto slowToken;
-                memset(buffer + position, in[2], count);
-                in += 3;
-                left -= 3;
-                break;
-            default: { // PAYLOAD_TOKEN_COPY
-                uint32_t offset = field << 8 | in[1];
-                count = in[2];
-                if (PiecesAllowed(position, offset, count))
-                    CopyPieces(buffer + position, buffer + offset, count);
-                else
-                    CopyBackReference(buffer, position, offset, count);
-                in += 3;
-                left -= 3;
-                break;
-            }
-            }
-            if (position < PAYLOAD_MIRROR_SIZE) {
-                uint32_t end = position + count;
-                memcpy(buffer + PAYLOAD_RING_SIZE + position, buffer + position,
-                       (end < PAYLOAD_MIRROR_SIZE ? end : PAYLOAD_MIRROR_SIZE) - position);
-            }
-            position += count;
-            pending += count;
-            remaining -= count;
-        }
-    slowToken:
-        if (remaining == 0)
+    for (;;) {
+        if ((uint32_t)(out - block) >= unsent)
             break;
+        if (out - window >= PD_FAST_END) {
+            if ((out = HandOn(out, &block, &unsent, write, sink)) == NULL)
+                return Fail(PD_FAIL_WRITE);
+            continue;
+        }
+
+        // Fast run: far enough from the window's end, the decoded size and the payload's end that no
+        // token but a long fill can reach any of them, so only that one is checked.
+        uint32_t toFastEnd = (uint32_t)(PD_FAST_END - (block - window));
+        unsigned char* stop = block + (unsent < toFastEnd ? unsent : toFastEnd);
+        if (end - in >= PD_FAST_INPUT) {
+            const unsigned char* inStop = end - PD_FAST_INPUT;
+            while (out < stop && in <= inStop) {
+                uint32_t control = in[0];
+                uint32_t field = control & PAYLOAD_FIELD_MAX;
+                if (control < PAYLOAD_TOKEN_SHORT_FILL << 6) {
+                    uint32_t count = in[2];
+                    CopyBackReference(out, field << 8 | in[1], count);
+                    in += 3;
+                    out += count;
+                } else if (control >= PAYLOAD_TOKEN_LITERALS << 6) {
+                    CopyWide(out, in + 1, field);
+                    in += 1 + field;
+                    out += field;
+                } else if (control < PAYLOAD_TOKEN_LONG_FILL << 6) {
+                    FillWide(out, in[1], field);
+                    in += 2;
+                    out += field;
+                } else {
+                    uint32_t count = field << 8 | in[1];
+                    if ((uint32_t)(window + PD_WINDOW_SIZE - out) < count)
+                        break;
+                    memset(out, in[2], count);
+                    in += 3;
+                    out += count;
+                }
+            }
+            if (out >= stop)
+                continue;
+        }
+
+        // One token with every operand checked against the bytes left in the payload.
+        uint32_t left = (uint32_t)(end - in);
         if (left < 1) // truncated: control byte
             return Fail(PD_FAIL_TRUNCATED);
         uint32_t control = *in++;
@@ -225,78 +196,39 @@ int DecodePayload(const unsigned char* payload, uint32_t length, PayloadWriteFn 
             count = field;
             if (left < count) // truncated: literal bytes
                 return Fail(PD_FAIL_TRUNCATED);
-            CopyPieces(buffer + position, in, count);
+            memcpy(out, in, count);
             in += count;
-            left -= count;
             break;
         case PAYLOAD_TOKEN_SHORT_FILL:
             if (left < 1) // truncated: fill byte
                 return Fail(PD_FAIL_TRUNCATED);
             count = field;
-            FillPieces(buffer + position, in[0], count);
+            FillWide(out, in[0], count);
             in += 1;
-            left -= 1;
             break;
         case PAYLOAD_TOKEN_LONG_FILL:
             if (left < 2) // truncated: length low byte, fill byte
                 return Fail(PD_FAIL_TRUNCATED);
             count = field << 8 | in[0];
-            if (count > PAYLOAD_BUFFER_SIZE - position) {
-                uint32_t taken = count < remaining ? count : remaining;
-                d->position = position;
-                d->pendingCount = pending;
-                if (!FillAroundRing(in[1], count, taken, write, sink))
-                    return 0;
-                in += 2;
-                left -= 2;
-                remaining -= taken;
-                position = d->position;
-                pending = 0;
-                continue;
-            }
-            memset(buffer + position, in[1], count);
+            if ((uint32_t)(window + PD_WINDOW_SIZE - out) < count &&
+                (out = HandOn(out, &block, &unsent, write, sink)) == NULL)
+                return Fail(PD_FAIL_WRITE);
+            memset(out, in[1], count);
             in += 2;
-            left -= 2;
             break;
-        default: { // PAYLOAD_TOKEN_COPY
+        default: // PAYLOAD_TOKEN_COPY
             if (left < 2) // truncated: offset low byte, length byte
                 return Fail(PD_FAIL_TRUNCATED);
             count = in[1];
-            uint32_t offset = field << 8 | in[0];
-            if (PiecesAllowed(position, offset, count))
-                CopyPieces(buffer + position, buffer + offset, count);
-            else
-                CopyBackReference(buffer, position, offset, count);
+            CopyBackReference(out, field << 8 | in[0], count);
             in += 2;
-            left -= 2;
             break;
         }
-        }
-        if (count == 0)
-            continue;
-
-        uint32_t end = position + count;
-        if (count >= remaining || end >= PAYLOAD_RING_SIZE) {
-            uint32_t taken = count < remaining ? count : remaining;
-            if (!write(sink, buffer + position - pending, pending + taken))
-                return Fail(PD_FAIL_WRITE);
-            pending = 0;
-            remaining -= taken;
-            if (remaining == 0)
-                break; // the rest of a cut last token is never written
-        } else {
-            pending += count;
-            remaining -= count;
-        }
-        if (position < PAYLOAD_MIRROR_SIZE)
-            memcpy(buffer + PAYLOAD_RING_SIZE + position, buffer + position,
-                   (end < PAYLOAD_MIRROR_SIZE ? end : PAYLOAD_MIRROR_SIZE) - position);
-        if (end > PAYLOAD_RING_SIZE)
-            memcpy(buffer, buffer + PAYLOAD_RING_SIZE, end - PAYLOAD_RING_SIZE);
-        position = end & (PAYLOAD_RING_SIZE - 1);
+        out += count;
     }
-    d->position = position;
-    d->pendingCount = pending;
+    // The rest of a cut last token is never handed on.
+    if (unsent != 0 && !write(sink, block, unsent))
+        return Fail(PD_FAIL_WRITE);
     return 1;
 }
 

@@ -192,6 +192,24 @@ void PrintSizes()
            100.0 * ((double)corpus.ours.size() / (double)corpus.lz4hc.size() - 1.0));
 }
 
+// Writes the corpus and its packed forms for the i686 benchmark under Wine, which has no packers of its own.
+int WriteCorpus(const std::string& dir)
+{
+    const struct { const char* name; const Bytes* bytes; } files[] = {
+        {"corpus.raw", &corpus.raw},   {"corpus.zgpack", &corpus.ours}, {"corpus.zlib9", &corpus.zlib9},
+        {"corpus.lz4", &corpus.lz4}, {"corpus.lz4hc", &corpus.lz4hc},
+    };
+    for (const auto& file : files) {
+        std::string path = dir + "/" + file.name;
+        FILE* f = fopen(path.c_str(), "wb");
+        if (f == nullptr || fwrite(file.bytes->data(), 1, file.bytes->size(), f) != file.bytes->size() || fclose(f) != 0) {
+            fprintf(stderr, "cannot write %s\n", path.c_str());
+            return 0;
+        }
+    }
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -200,6 +218,9 @@ int main(int argc, char** argv)
         fprintf(stderr, "cannot prepare the corpus\n");
         return 1;
     }
+    const char* writeOption = "--write-corpus=";
+    if (argc == 2 && strncmp(argv[1], writeOption, strlen(writeOption)) == 0)
+        return WriteCorpus(argv[1] + strlen(writeOption)) ? 0 : 1;
     benchmark::RegisterBenchmark("decode/zgpack payload", DecoderBench)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("decode/zlib inflate (level 9 data)", ZlibInflateBench)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("decode/LZ4 (default data)", Lz4DecompressBench, &corpus.lz4)->Unit(benchmark::kMillisecond);
