@@ -193,7 +193,6 @@ TEST_F(ZgfTool, FollowsTheUsualCommandLineConventions)
     std::string archive = dir + "/piped.zgf";
     ASSERT_EQ(Run(std::string(ZGF_PROGRAM) + " create - '" + dir + "/a.zgm' >'" + archive + "'"), 0);
     EXPECT_EQ(Zgf("check " + archive), 0);
-    std::string listing;
     ASSERT_EQ(Run("cat '" + archive + "' | " + ZGF_PROGRAM + " list - >'" + dir + "/listing'"), 0);
     EXPECT_NE(ReadFile(dir + "/listing").find("         5 2001-09-09 01:46:40"), std::string::npos);
     ASSERT_EQ(Run("cat '" + archive + "' | " + ZGF_PROGRAM + " check -"), 0);
