@@ -31,8 +31,11 @@ verified=$?
 cat verify.log
 [ $verified -eq 0 ] || fail "osslsigncode verify failed"
 grep -q "Signature verification: ok" verify.log || fail "verify did not report a good signature"
-# osslsigncode names a current and a calculated PE checksum only when the two differ.
-grep -q "^PE checksum" verify.log && ! grep -q "Calculated PE checksum" verify.log || fail "the PE checksum is wrong"
+# osslsigncode 2.5 prints the current and the calculated PE checksum; later versions print one
+# "PE checksum" when the two agree and both only when they differ.
+current=$(sed -n 's/^\(Current \)\{0,1\}PE checksum *: *//p' verify.log)
+calculated=$(sed -n 's/^Calculated PE checksum *: *//p' verify.log)
+[ -n "$current" ] && [ "$current" = "${calculated:-$current}" ] || fail "PE checksum $current, calculated $calculated"
 
 TIDEWAR_SIGN_PASSWORD=wrong "$source_dir/cmake/sign-exe" "$exe" wrong.exe >wrong.log 2>&1 && fail "a wrong password signed"
 [ -e wrong.exe ] && fail "a wrong password left a file"
