@@ -31,11 +31,6 @@ static std::string PayloadFile(const char* name)
     return FileText(std::string(TIDEWAR_PAYLOAD_DIR) + "/" + name);
 }
 
-static std::string PackedFile(const char* name)
-{
-    return FileText(std::string(TIDEWAR_PACKED_DIR) + "/" + name);
-}
-
 static std::string GamePath(const char* name)
 {
     return std::string(kGame) + name;

@@ -153,7 +153,51 @@ TEST_F(ZgfTool, ReportsBadArchivesWithoutTouchingOutsideFiles)
     EXPECT_NE(Zgf("check " + dir + "/evil.zgf"), 0);
 
     EXPECT_EQ(Zgf("list " + dir + "/absent.zgf", &output), 1);
-    EXPECT_EQ(Zgf("bogus"), 2);
+    EXPECT_NE(output.find("can't open " + dir + "/absent.zgf: No such file or directory"), std::string::npos) << output;
+    EXPECT_EQ(Zgf("create " + dir + "/new.zgf " + dir + "/absent.txt", &output), 1);
+    EXPECT_NE(output.find("can't read " + dir + "/absent.txt: No such file or directory"), std::string::npos) << output;
+}
+
+// Help and version on standard output with 0; usage errors on standard error with 2; "-" for the
+// archive streams.
+TEST_F(ZgfTool, FollowsTheUsualCommandLineConventions)
+{
+    struct Case {
+        const char* arguments;
+        int status;
+        const char* out;   // expected in standard output
+        const char* err;   // expected in standard error
+    };
+    const Case cases[] = {
+        {"--help", 0, "usage: zgf list ARCHIVE", ""},
+        {"--version", 0, "zgf ", ""},
+        {"", 2, "", "zgf: no command given\nusage: zgf list"},
+        {"bogus", 2, "", "zgf: unknown command: bogus\nusage:"},
+        {"list", 2, "", "usage: zgf list ARCHIVE"},
+        {"extract onlyone", 2, "", "usage: zgf extract"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        std::string out = dir + "/out", err = dir + "/err";
+        EXPECT_EQ(Run(std::string(ZGF_PROGRAM) + " " + c.arguments + " >'" + out + "' 2>'" + err + "'"), c.status);
+        std::string outText = ReadFile(out), errText = ReadFile(err);
+        EXPECT_NE(outText.find(c.out), std::string::npos) << outText;
+        EXPECT_NE(errText.find(c.err), std::string::npos) << errText;
+        if (c.status == 0)
+            EXPECT_EQ(errText, "");
+        else
+            EXPECT_EQ(outText, "");
+    }
+
+    WriteFile(dir + "/a.zgm", "alpha", 1000000000);
+    std::string archive = dir + "/piped.zgf";
+    ASSERT_EQ(Run(std::string(ZGF_PROGRAM) + " create - '" + dir + "/a.zgm' >'" + archive + "'"), 0);
+    EXPECT_EQ(Zgf("check " + archive), 0);
+    ASSERT_EQ(Run("cat '" + archive + "' | " + ZGF_PROGRAM + " list - >'" + dir + "/listing'"), 0);
+    EXPECT_NE(ReadFile(dir + "/listing").find("         5 2001-09-09 01:46:40"), std::string::npos);
+    ASSERT_EQ(Run("cat '" + archive + "' | " + ZGF_PROGRAM + " check -"), 0);
+    ASSERT_EQ(Run("cat '" + archive + "' | " + ZGF_PROGRAM + " extract - '" + dir + "/x'"), 0);
+    EXPECT_EQ(ReadFile(dir + "/x/a.zgm"), "alpha");
 }
 
 }   // namespace

@@ -1,15 +1,30 @@
 #!/bin/sh
-# Builds the utility again from the same sources in a fresh folder and compares it byte for byte with the
-# one under test: build paths and build time must leave no trace in the executable.
+# Builds the utility and its release zip again from the same sources in a fresh folder and compares
+# both byte for byte with those of the build under test: build paths and build time must leave no trace
+# in the executable or the zip.
+# reproducible.sh SOURCE_DIR BUILD_DIR SCRATCH
 set -eu
-source_dir=$1 reference=$2 scratch=$3
-rm -rf "$scratch"
-cmake --preset win32 -S "$source_dir" -B "$scratch" >"$scratch.log" 2>&1
-cmake --build "$scratch" --target TidewarUpdate >>"$scratch.log" 2>&1
-if cmp "$reference" "$scratch/TidewarUpdate.exe"; then
-  echo "identical: $reference"
-  rm -rf "$scratch" "$scratch.log"
-else
-  echo "the second build differs from $reference"
-  exit 1
-fi
+source_dir=$1 build_dir=$2 scratch=$3
+zip=TidewarUpdate-1.3.3.zip
+rm -rf "$scratch" "$scratch.ref"
+cmake --install "$build_dir" --prefix "$scratch.ref" >"$scratch.log" 2>&1
+cmake --preset win32 -S "$source_dir" -B "$scratch" -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX="$scratch/release" \
+  >>"$scratch.log" 2>&1
+cmake --build "$scratch" --target release >>"$scratch.log" 2>&1
+status=0
+for file in TidewarUpdate.exe "$zip"; do
+  if cmp "$scratch.ref/$file" "$scratch/release/$file"; then
+    echo "identical: $file  $(sha256sum "$scratch.ref/$file" | cut -c1-64) (first build)"
+    echo "           $file  $(sha256sum "$scratch/release/$file" | cut -c1-64) (second build)"
+  else
+    echo "the second build's $file differs"
+    status=1
+  fi
+done
+# The zip holds exactly the executable, the read-me and their checksums, and the checksums hold.
+listing=$(unzip -Z1 "$scratch/release/$zip" | tr '\n' ' ')
+[ "$listing" = "TidewarUpdate.exe ReadMePatch.txt SHA256SUMS " ] || { echo "zip holds: $listing"; status=1; }
+mkdir "$scratch/unzipped"
+(cd "$scratch/unzipped" && unzip -q "../release/$zip" && sha256sum -c SHA256SUMS) || status=1
+[ $status -eq 0 ] && rm -rf "$scratch" "$scratch.ref" "$scratch.log"
+exit $status

@@ -127,8 +127,9 @@ TEST_F(GatesTest, GameNotFoundOrNotIdentified)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        if (c.exeSize)
+        if (c.exeSize) {
             ASSERT_TRUE(WriteFileOfSize("C:\\tidewar-e2e-gates\\Game\\Tidewar.exe", c.exeSize));
+        }
         if (c.directory == NULL) {
             DeleteRegistryTree(HKEY_LOCAL_MACHINE, kTestLobbyKey);
         } else {

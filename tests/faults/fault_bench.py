@@ -173,6 +173,10 @@ class Bench:
             raise Skip("WINEPREFIX is not set: run through tools/test")
         self.env = dict(os.environ, WINEARCH="win32", WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
                         TIDEWAR_NOTEPAD_MS="0")
+        # The test session (cmake/wine-session) keeps the display of its Xvfb beside it.
+        session = os.environ.get("TIDEWAR_WINE_SESSION")
+        if session and os.path.isfile(os.path.join(session, "display")):
+            self.env["DISPLAY"] = read(os.path.join(session, "display")).decode().strip()
         self.guidriver = os.path.join(build_dir, "tests", "guidriver.exe")
         self.root_unix = os.path.join(self.prefix, "drive_c", "tidewar-faults-" + case)
         self.root_win = "C:\\tidewar-faults-" + case

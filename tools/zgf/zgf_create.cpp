@@ -3,6 +3,7 @@
 #include "path_split.h"
 #include "zgf_load.h"
 
+#include <errno.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -26,8 +27,10 @@ static int BySourceName(const void* a, const void* b)
 static int AppendFile(FILE* out, const SourceFile* file)
 {
     FILE* in = fopen(file->path, "rb");
-    if (in == nullptr)
+    if (in == nullptr) {
+        fprintf(stderr, "zgf: can't read %s: %s\n", file->path, strerror(errno));
         return 0;
+    }
     static unsigned char buffer[65536];
     int ok = 1;
     for (uint32_t left = file->size; ok && left > 0;) {
@@ -95,8 +98,10 @@ int ZgfCreate(int argc, char** argv)
         files[i].path = argv[1 + i];
         files[i].name = PathBaseName(files[i].path);
         files[i].argument = i;
-        if (stat(files[i].path, &info) != 0 || !S_ISREG(info.st_mode)) {
-            fprintf(stderr, "zgf: %s is not a readable file\n", files[i].path);
+        int found = stat(files[i].path, &info) == 0;
+        if (!found || !S_ISREG(info.st_mode)) {
+            fprintf(stderr, "zgf: can't read %s: %s\n", files[i].path,
+                    found ? "not a regular file" : strerror(errno));
             free(files);
             return 1;
         }
@@ -112,15 +117,19 @@ int ZgfCreate(int argc, char** argv)
     qsort(files, (size_t)count, sizeof(SourceFile), BySourceName);
 
     unsigned char* block = BuildDirectory(files, count);
-    FILE* out = block != nullptr ? fopen(argv[0], "wb") : nullptr;
+    int toStdout = strcmp(argv[0], "-") == 0;
+    FILE* out = block == nullptr ? nullptr : toStdout ? stdout : fopen(argv[0], "wb");
     int ok = out != nullptr && fwrite(block, DirectoryHeader(block)->directorySize, 1, out) == 1;
     for (int i = count - 1; ok && i >= 0; i--)
         ok = AppendFile(out, &files[i]);
-    if (out != nullptr && fclose(out) != 0)
+    int error = errno;
+    if (out != nullptr && (toStdout ? fflush(out) != 0 : fclose(out) != 0)) {
         ok = 0;
-    if (!ok) {
-        fprintf(stderr, "zgf: can't write %s\n", argv[0]);
-        if (out != nullptr)
+        error = errno;
+    }
+    if (!ok && block != nullptr) {
+        fprintf(stderr, "zgf: can't write %s: %s\n", argv[0], strerror(error));
+        if (out != nullptr && !toStdout)
             remove(argv[0]);
     }
     free(block);

@@ -1,6 +1,7 @@
 // zgf extract: entries to files of their names in a folder.
 #include "zgf_load.h"
 
+#include <errno.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -37,7 +38,7 @@ static int ExtractEntry(LoadedArchive* archive, const ArchiveEntry* entry, const
         return 0;
     FILE* out = fopen(path, "wb");
     if (out == nullptr) {
-        fprintf(stderr, "zgf: can't create %s\n", path);
+        fprintf(stderr, "zgf: can't create %s: %s\n", path, strerror(errno));
         return 0;
     }
     int ok = fseeko(archive->stream, entry->offset, SEEK_SET) == 0;
@@ -47,10 +48,13 @@ static int ExtractEntry(LoadedArchive* archive, const ArchiveEntry* entry, const
         ok = fread(buffer, chunk, 1, archive->stream) == 1 && fwrite(buffer, chunk, 1, out) == 1;
         left -= (uint32_t)chunk;
     }
-    if (fclose(out) != 0)
+    int error = ferror(archive->stream) ? EIO : errno;
+    if (fclose(out) != 0) {
         ok = 0;
+        error = errno;
+    }
     if (!ok)
-        fprintf(stderr, "zgf: can't extract %s\n", name);
+        fprintf(stderr, "zgf: can't extract %s to %s: %s\n", name, path, strerror(error));
     return ok;
 }
 

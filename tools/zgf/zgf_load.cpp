@@ -1,17 +1,41 @@
 // Reads the header, then the directory block, each checked before it is trusted.
 #include "zgf_load.h"
 
+#include <errno.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 
+// Standard input may be a pipe, which neither seeks nor has a size: it is read into a temporary file.
+static FILE* CopyStandardInput(void)
+{
+    FILE* copy = tmpfile();
+    if (copy == nullptr)
+        return nullptr;
+    static unsigned char buffer[65536];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, stdin)) > 0) {
+        if (fwrite(buffer, 1, got, copy) != got) {
+            fclose(copy);
+            return nullptr;
+        }
+    }
+    if (ferror(stdin) || fflush(copy) != 0 || fseek(copy, 0, SEEK_SET) != 0) {
+        int error = ferror(stdin) ? EIO : errno;
+        fclose(copy);
+        errno = error;
+        return nullptr;
+    }
+    return copy;
+}
+
 int LoadArchive(const char* path, LoadedArchive* archive)
 {
     memset(archive, 0, sizeof *archive);
-    FILE* stream = fopen(path, "rb");
+    FILE* stream = strcmp(path, "-") == 0 ? CopyStandardInput() : fopen(path, "rb");
     struct stat info;
     if (stream == nullptr || fstat(fileno(stream), &info) != 0) {
-        fprintf(stderr, "zgf: can't open %s\n", path);
+        fprintf(stderr, "zgf: can't open %s: %s\n", path, strerror(errno));
         if (stream != nullptr)
             fclose(stream);
         return 0;

@@ -3,22 +3,29 @@
 
 #include <string.h>
 
-static void Usage(void)
-{
-    fprintf(stderr,
-            "usage: zgf list ARCHIVE\n"
-            "       zgf check ARCHIVE\n"
-            "       zgf extract ARCHIVE DIR [NAME...]\n"
-            "       zgf create ARCHIVE FILE...\n");
-}
+static const char kUsage[] =
+    "usage: zgf list ARCHIVE                   the header figures and one line per entry\n"
+    "       zgf check ARCHIVE                  the rules of an archive as the update delivers it\n"
+    "       zgf extract ARCHIVE DIR [NAME...]  entries (all, or those named) into DIR\n"
+    "       zgf create ARCHIVE FILE...         an archive of the files, in the delivered form\n"
+    "       zgf --help | --version\n"
+    "ARCHIVE \"-\" is standard input (list, check, extract) or standard output (create).\n";
 
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        Usage();
+        fprintf(stderr, "zgf: no command given\n%s", kUsage);
         return 2;
     }
     const char* command = argv[1];
+    if (strcmp(command, "--help") == 0 || strcmp(command, "-h") == 0) {
+        fputs(kUsage, stdout);
+        return 0;
+    }
+    if (strcmp(command, "--version") == 0) {
+        printf("zgf %s\n", TIDEWAR_TOOLS_VERSION);
+        return 0;
+    }
     if (strcmp(command, "list") == 0)
         return ZgfList(argc - 2, argv + 2);
     if (strcmp(command, "check") == 0)
@@ -27,6 +34,6 @@ int main(int argc, char** argv)
         return ZgfExtract(argc - 2, argv + 2);
     if (strcmp(command, "create") == 0)
         return ZgfCreate(argc - 2, argv + 2);
-    Usage();
+    fprintf(stderr, "zgf: unknown command: %s\n%s", command, kUsage);
     return 2;
 }

@@ -1,13 +1,20 @@
 #include "file_bytes.h"
 
+#include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
+
+int IsStandardStream(const char* path)
+{
+    return strcmp(path, "-") == 0;
+}
 
 int ReadFileBytes(const char* path, unsigned char** bytes, uint32_t* size)
 {
     *bytes = NULL;
     *size = 0;
-    FILE* f = fopen(path, "rb");
+    FILE* f = IsStandardStream(path) ? stdin : fopen(path, "rb");
     if (f == NULL)
         return 0;
     size_t capacity = 1 << 16;
@@ -18,11 +25,13 @@ int ReadFileBytes(const char* path, unsigned char** bytes, uint32_t* size)
         if (used == capacity) {
             // Sizes stay below 4 GiB: the payload header holds a 32-bit decoded size.
             if (capacity >= 0x80000000u) {
+                errno = EFBIG;
                 ok = 0;
                 break;
             }
             unsigned char* grown = (unsigned char*)realloc(data, capacity * 2);
             if (grown == NULL) {
+                errno = ENOMEM;
                 ok = 0;
                 break;
             }
@@ -36,9 +45,12 @@ int ReadFileBytes(const char* path, unsigned char** bytes, uint32_t* size)
             break;
         }
     }
-    fclose(f);
+    int error = errno;
+    if (f != stdin)
+        fclose(f);
     if (!ok) {
         free(data);
+        errno = error;
         return 0;
     }
     *bytes = data;
@@ -48,11 +60,15 @@ int ReadFileBytes(const char* path, unsigned char** bytes, uint32_t* size)
 
 int WriteFileBytes(const char* path, const unsigned char* bytes, uint32_t size)
 {
-    FILE* f = fopen(path, "wb");
+    FILE* f = IsStandardStream(path) ? stdout : fopen(path, "wb");
     if (f == NULL)
         return 0;
     int ok = fwrite(bytes, 1, size, f) == size;
-    if (fclose(f) != 0)
+    int error = errno;
+    if (f == stdout ? fflush(f) != 0 : fclose(f) != 0) {
         ok = 0;
+        error = errno;
+    }
+    errno = error;
     return ok;
 }

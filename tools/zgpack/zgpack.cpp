@@ -4,14 +4,21 @@
 #include "payload_format.h"
 #include "payload_packer.h"
 
+#include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
-static int Usage(void)
+static const char kUsage[] =
+    "usage: zgpack pack IN OUT              pack a file into a payload\n"
+    "       zgpack unpack [--force] IN OUT  decode a payload with the utility's decoder\n"
+    "       zgpack --help | --version\n"
+    "IN or OUT \"-\" is standard input or output. unpack refuses an input that does not begin with\n"
+    "the usual payload header unless --force is given.\n";
+
+static int UsageError(const char* problem, const char* detail)
 {
-    fprintf(stderr, "usage: zgpack pack IN OUT    pack a file into a payload\n"
-                    "       zgpack unpack IN OUT  decode a payload\n");
+    fprintf(stderr, "zgpack: %s%s\n%s", problem, detail, kUsage);
     return 2;
 }
 
@@ -20,7 +27,7 @@ static int Pack(const char* inPath, const char* outPath)
     unsigned char* input;
     uint32_t size;
     if (!ReadFileBytes(inPath, &input, &size)) {
-        fprintf(stderr, "zgpack: cannot read %s (or it is 4 GiB or larger)\n", inPath);
+        fprintf(stderr, "zgpack: cannot read %s: %s\n", inPath, strerror(errno));
         return 1;
     }
     PackedPayload packed;
@@ -33,48 +40,55 @@ static int Pack(const char* inPath, const char* outPath)
     ok = WriteFileBytes(outPath, packed.bytes, packed.length);
     FreePackedPayload(&packed);
     if (!ok) {
-        fprintf(stderr, "zgpack: cannot write %s\n", outPath);
-        remove(outPath);
+        fprintf(stderr, "zgpack: cannot write %s: %s\n", outPath, strerror(errno));
+        if (!IsStandardStream(outPath))
+            remove(outPath);
         return 1;
     }
     return 0;
 }
 
-// The decoder reads only the decoded size; odd header bytes are worth a warning, not a refusal.
-static void WarnAboutHeader(const char* inPath, const unsigned char* payload, uint32_t length)
+// The decoder reads only the decoded size, so a file of anything else would decode to garbage: such
+// an input is refused unless asked for. One shorter than the header is left to the decoder to explain.
+static int HasUsualHeader(const unsigned char* payload, uint32_t length)
 {
-    if (length < PAYLOAD_HEADER_SIZE)
-        return;
-    if (memcmp(payload, PAYLOAD_SIGNATURE, PAYLOAD_SIGNATURE_SIZE) != 0 ||
-        memcmp(payload + PAYLOAD_FIXED_OFFSET, PAYLOAD_FIXED_BYTES, PAYLOAD_FIXED_SIZE) != 0)
-        fprintf(stderr, "zgpack: warning: %s does not start with the usual payload header\n", inPath);
+    return length < PAYLOAD_HEADER_SIZE ||
+           (memcmp(payload, PAYLOAD_SIGNATURE, PAYLOAD_SIGNATURE_SIZE) == 0 &&
+            memcmp(payload + PAYLOAD_FIXED_OFFSET, PAYLOAD_FIXED_BYTES, PAYLOAD_FIXED_SIZE) == 0);
 }
 
-static int Unpack(const char* inPath, const char* outPath)
+static int Unpack(const char* inPath, const char* outPath, int force)
 {
     unsigned char* payload;
     uint32_t length;
     if (!ReadFileBytes(inPath, &payload, &length)) {
-        fprintf(stderr, "zgpack: cannot read %s\n", inPath);
+        fprintf(stderr, "zgpack: cannot read %s: %s\n", inPath, strerror(errno));
         return 1;
     }
-    WarnAboutHeader(inPath, payload, length);
-    FILE* out = fopen(outPath, "wb");
-    if (out == NULL) {
+    if (!force && !HasUsualHeader(payload, length)) {
         free(payload);
-        fprintf(stderr, "zgpack: cannot create %s\n", outPath);
+        fprintf(stderr, "zgpack: %s does not begin with the usual payload header; --force decodes it anyway\n",
+                inPath);
+        return 1;
+    }
+    int toStdout = IsStandardStream(outPath);
+    FILE* out = toStdout ? stdout : fopen(outPath, "wb");
+    if (out == NULL) {
+        fprintf(stderr, "zgpack: cannot create %s: %s\n", outPath, strerror(errno));
+        free(payload);
         return 1;
     }
     int ok = DecompressPayload(payload, length, out);
     int failure = PayloadFailure();
     free(payload);
-    if (fclose(out) != 0 && ok) {
+    if ((toStdout ? fflush(out) != 0 : fclose(out) != 0) && ok) {
         ok = 0;
         failure = PD_FAIL_WRITE;
     }
     if (!ok) {
         fprintf(stderr, "zgpack: %s: %s\n", inPath, PayloadFailureText(failure));
-        remove(outPath);
+        if (!toStdout)
+            remove(outPath);
         return 1;
     }
     return 0;
@@ -82,11 +96,27 @@ static int Unpack(const char* inPath, const char* outPath)
 
 int main(int argc, char** argv)
 {
-    if (argc != 4)
-        return Usage();
-    if (strcmp(argv[1], "pack") == 0)
+    if (argc < 2)
+        return UsageError("no command given", "");
+    const char* command = argv[1];
+    if (strcmp(command, "--help") == 0 || strcmp(command, "-h") == 0) {
+        fputs(kUsage, stdout);
+        return 0;
+    }
+    if (strcmp(command, "--version") == 0) {
+        printf("zgpack %s\n", TIDEWAR_TOOLS_VERSION);
+        return 0;
+    }
+    if (strcmp(command, "pack") == 0) {
+        if (argc != 4)
+            return UsageError("pack takes IN and OUT", "");
         return Pack(argv[2], argv[3]);
-    if (strcmp(argv[1], "unpack") == 0)
-        return Unpack(argv[2], argv[3]);
-    return Usage();
+    }
+    if (strcmp(command, "unpack") == 0) {
+        int force = argc > 2 && strcmp(argv[2], "--force") == 0;
+        if (argc != 4 + force)
+            return UsageError("unpack takes [--force] IN and OUT", "");
+        return Unpack(argv[2 + force], argv[3 + force], force);
+    }
+    return UsageError("unknown command: ", command);
 }
