@@ -1,6 +1,6 @@
 // The walk over an action table and the handlers of its row kinds.
 #include "executor.h"
-#include "archive.h"
+#include "archive_merge.h"
 #include "output_file.h"
 #include "path_split.h"
 #include "payload_blob.h"

@@ -4,7 +4,7 @@
 #ifndef TIDEWAR_ACTIONS_OUTPUT_FILE_H
 #define TIDEWAR_ACTIONS_OUTPUT_FILE_H
 
-#include "transient_file.h"
+#include "platform.h"
 #include "update.h"
 
 #include <stdint.h>

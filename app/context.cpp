@@ -2,3 +2,8 @@
 
 UpdateContext gUpdate;
 const char kBoxCaption[] = "Tidewar Update";
+
+const char* GameDirectory(void)
+{
+    return gUpdate.destinationDir;
+}

@@ -1,19 +1,20 @@
 // Every file the utility touches in the game directory is named here.
-#include "update.h"
+#include "game_path.h"
 #include "path_split.h"
 
 #include <string.h>
 
-int MakeGamePath(char fullPath[GAME_PATH_SIZE], const char* fileName)
+int MakeGamePath(char fullPath[PATH_SIZE], const char* fileName)
 {
-    size_t dirLength = PathDirectoryLength(gUpdate.destinationDir);
+    const char* directory = GameDirectory();
+    size_t dirLength = PathDirectoryLength(directory);
     const char* baseName = PathBaseName(fileName);
     size_t baseLength = strlen(baseName);
 
     fullPath[0] = '\0';
-    if (GAME_PATH_SIZE - 1 - dirLength < baseLength)   // would not fit with its terminator: refuse, never cut
+    if (PATH_SIZE - 1 - dirLength < baseLength)   // would not fit with its terminator: refuse, never cut
         return 0;
-    memcpy(fullPath, gUpdate.destinationDir, dirLength);
+    memcpy(fullPath, directory, dirLength);
     memcpy(fullPath + dirLength, baseName, baseLength + 1);
     return 1;
 }

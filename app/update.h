@@ -3,12 +3,15 @@
 #ifndef TIDEWAR_APP_UPDATE_H
 #define TIDEWAR_APP_UPDATE_H
 
+#include "game_path.h"
+#include "printf_like.h"
+
 #include <windows.h>
 
 enum {
-    GAME_PATH_SIZE = 260,      // full paths, terminator included
-    GAME_FILE_SIZE = 256,      // the "File" registry value, terminator included
-    VERSION_SIZE = 6           // "d.d.d" and its terminator
+    GAME_PATH_SIZE = PATH_SIZE,   // full paths, terminator included
+    GAME_FILE_SIZE = 256,         // the "File" registry value, terminator included
+    VERSION_SIZE = 6              // "d.d.d" and its terminator
 };
 
 // Process-wide state of one run. Set up by the entry routine, the log window and the installation
@@ -27,14 +30,9 @@ extern UpdateContext gUpdate;
 // Caption of every message box of the utility.
 extern const char kBoxCaption[];
 
-// Builds the full path of a file in the game directory: the drive and directory of the destination
-// directory, then the base name and extension of fileName (any directory part of it is dropped).
-// Returns 0, leaving fullPath empty, when the path would not fit in GAME_PATH_SIZE bytes.
-int MakeGamePath(char fullPath[GAME_PATH_SIZE], const char* fileName);
-
 // Appends each non-empty newline-separated line of the formatted message (at most 511 characters) to
 // the log and repaints the window. Returns the number of lines added; 0 before the log exists.
-int LogPrintf(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));
+int LogPrintf(const char* format, ...) PRINTF_LIKE(1, 2);
 
 // Byte-wise order of version strings: 1 when a sorts strictly after b.
 int VersionIsNewer(const char* a, const char* b);

@@ -1,23 +1,26 @@
-// The archive merge as the executor and the tests call it: pending files, temporary-file cleanup, the
-// rebuild of an archive and the fatal exit that ends the process on any failure inside it.
+// The archive merge's own declarations: pending files, temporary-file cleanup, the steps of the rebuild
+// and the fatal exit that ends the process on any failure inside it. The executor includes only
+// archive_merge.h; this header is for the archive code itself and its tests.
 #ifndef TIDEWAR_ARCHIVE_ARCHIVE_H
 #define TIDEWAR_ARCHIVE_ARCHIVE_H
 
-#include "transient_file.h"
+#include "archive_merge.h"
+#include "platform.h"
+#include "printf_like.h"
 #include "zgf_format.h"
 
 #include <stdint.h>
 #include <stdio.h>
 
 enum {
-    ARCHIVE_PATH_SIZE = 260,      // full paths, terminator included
-    CLEANUP_LIST_ROOM = 10,       // paths the list holds before it grows
+    ARCHIVE_PATH_SIZE = PATH_SIZE,   // full paths, terminator included
+    CLEANUP_LIST_ROOM = 10,          // paths the list holds before it grows
     COPY_BUFFER_SIZE = 8192
 };
 
 // Reports the message in an ownerless error box captioned "Tidewar Update" after closing every stream
 // and deleting every CleanupList path, then ends the process with exitCode.
-[[noreturn]] void FatalExit(int exitCode, const char* format, ...) __attribute__((format(gnu_printf, 2, 3)));
+[[noreturn]] void FatalExit(int exitCode, const char* format, ...) PRINTF_LIKE(2, 3);
 
 // Files waiting to be merged into an archive: newest first, from gFileProcessList.
 struct FileProcessList {
@@ -26,10 +29,6 @@ struct FileProcessList {
 };
 
 extern FileProcessList* gFileProcessList;
-
-// Queues a file written into the game directory; any directory part of fileName is dropped.
-// Returns the stored path.
-const char* FileProcessListPush(const char* fileName);
 
 // Number of files (not directories) that the list's paths match now; stores the bytes of their bare
 // names with terminators in nameBytes when it is given.
@@ -79,11 +78,7 @@ FILE* CreateTempArchive(const char* tempPath, const unsigned char* block, Transi
 // Copies count bytes through the one copy buffer; 0 as soon as a chunk is not read or written whole.
 int CopyStreamBytes(FILE* source, FILE* destination, uint32_t count);
 
-// The archive's file name as a rebuild row gives it; not copied, it must outlive the rebuild.
-void SetRebuildTarget(const char* target);
-
-// Merges every pending file into the rebuild target's archive in the game directory and empties the
-// FileProcessList; returns at once, changing nothing, when no file is pending.
-void RebuildArchive(void);
+// A name of a file search fits an archive entry's name with its terminator.
+static_assert((int)ZGF_NAME_SIZE == (int)PATH_SIZE, "archive names and paths share one limit");
 
 #endif

@@ -1,8 +1,6 @@
 // The one way the archive code gives up: clean up, tell the user, end with the error's exit code.
 #include "archive.h"
-#include "update.h"
 
-#include <windows.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -29,10 +27,9 @@ void FatalExit(int exitCode, const char* format, ...)
     va_end(again);
 
     // Streams first, so that an open temporary archive can be deleted.
-    _fcloseall();
+    CloseAllStreams();
     for (int i = 0; i < gCleanupList.count; i++)
-        DeleteFileA(gCleanupList.paths[i]);
+        RemoveFile(gCleanupList.paths[i]);
 
-    MessageBoxA(nullptr, text, kBoxCaption, MB_OK | MB_ICONERROR);
-    exit(exitCode);
+    ShowFatalBoxAndExit(exitCode, text);
 }

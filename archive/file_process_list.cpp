@@ -1,7 +1,6 @@
 // Files that queue rows have written, waiting for the next rebuild row to merge them.
 #include "archive.h"
 #include "pending_walk.h"
-#include "update.h"
 
 #include <stdlib.h>
 #include <string.h>
@@ -16,7 +15,7 @@ const char* FileProcessListPush(const char* fileName)
     node->next = gFileProcessList;
     gFileProcessList = node;
 
-    char fullPath[GAME_PATH_SIZE];
+    char fullPath[PATH_SIZE];
     MakeGamePath(fullPath, fileName);   // a name too long for the game directory stays empty and matches nothing
     size_t length = strlen(fullPath);
     node->path = (char*)calloc(length + 1, 1);

@@ -6,20 +6,18 @@
 
 FILE* OpenArchive(const char* path, unsigned char** directory)
 {
-    FILE* stream = fopen(path, "rb");
+    FILE* stream = StreamOpenRead(path);
     if (stream == nullptr)
         FatalExit(14, "Can't open %s!\n", path);
 
     ArchiveHeader header;
     if (fread(&header, sizeof header, 1, stream) != 1)
         FatalExit(15, "Read Error with %s!\n", path);
-    if (_fseeki64(stream, 0, SEEK_END) != 0)
-        FatalExit(15, "Read Error with %s!\n", path);
-    __int64 fileSize = _ftelli64(stream);
-    if (fileSize < 0)
+    uint64_t fileSize;
+    if (!StreamSize(stream, &fileSize))
         FatalExit(15, "Read Error with %s!\n", path);
 
-    int check = CheckArchiveHeader(&header, (uint64_t)fileSize);
+    int check = CheckArchiveHeader(&header, fileSize);
     if (check == ZGF_CHECK_INVALID)
         FatalExit(16, "%s is not a valid ZGF file!\n", path);
     if (check == ZGF_CHECK_SHORT)
@@ -29,9 +27,9 @@ FILE* OpenArchive(const char* path, unsigned char** directory)
     unsigned char* block = (unsigned char*)calloc(header.directorySize, 1);
     if (block == nullptr)
         FatalExit(10, "Can't malloc file header!\n");
-    if (_fseeki64(stream, 0, SEEK_SET) != 0 || fread(block, header.directorySize, 1, stream) != 1)
+    if (!StreamSeek(stream, 0) || fread(block, header.directorySize, 1, stream) != 1)
         FatalExit(15, "Read Error with %s!\n", path);
-    if (CheckDirectory(block, (uint64_t)fileSize) != ZGF_CHECK_OK)
+    if (CheckDirectory(block, fileSize) != ZGF_CHECK_OK)
         FatalExit(16, "%s is not a valid ZGF file!\n", path);
 
     // Entries are read by seek and chunk, often backwards through the file: a read-ahead buffer would

@@ -3,7 +3,6 @@
 #define TIDEWAR_ARCHIVE_PENDING_WALK_H
 
 #include "archive.h"
-#include "file_search.h"
 
 typedef void (*PendingFileVisit)(void* context, const FileProcessList* node, const FileSearchRecord* found);
 

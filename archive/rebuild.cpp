@@ -3,9 +3,7 @@
 #include "archive.h"
 #include "pending_walk.h"
 #include "path_split.h"
-#include "update.h"
 
-#include <windows.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -139,14 +137,14 @@ static void MergePendingFile(void* context, const FileProcessList* node, const F
     memcpy(fullPath + directoryLength, found->name, nameLength + 1);
     // A queued file that is there but cannot be read (held open by another program) must not be passed
     // over: the delete rows would then remove it, and its new content would be lost.
-    FILE* source = fopen(fullPath, "rb");
+    FILE* source = StreamOpenRead(fullPath);
     if (source == nullptr)
         FatalExit(15, "Read Error with %s!\n", fullPath);
     Rebuild* rebuild = progress->rebuild;
     DropReplacedEntry(rebuild->oldBlock, rebuild->oldIndex, found->name);
     progress->merged++;
     WriteEntry(rebuild, found->name, found->size, (uint32_t)found->time, source, fullPath);
-    fclose(source);
+    StreamClose(source);
 }
 
 static void MergePendingFiles(Rebuild* rebuild, int pendingCount)
@@ -164,7 +162,7 @@ static void CarryOldEntries(Rebuild* rebuild)
         const char* name = EntryName(block, &entries[i]);
         if (name == nullptr)
             continue;
-        if (_fseeki64(rebuild->oldStream, entries[i].offset, SEEK_SET) != 0)
+        if (!StreamSeek(rebuild->oldStream, entries[i].offset))
             FatalExit(15, "Read Error with %s!\n", rebuild->archivePath);
         WriteEntry(rebuild, name, entries[i].size, entries[i].time, rebuild->oldStream, rebuild->archivePath);
     }
@@ -178,11 +176,11 @@ static void FinishTempArchive(Rebuild* rebuild)
     header->entryCount = rebuild->nextSlot;
     SortDirectoryEntries(rebuild->newBlock);
     FILE* temp = rebuild->tempStream;
-    if (_fseeki64(temp, 0, SEEK_SET) != 0 || fwrite(rebuild->newBlock, header->directorySize, 1, temp) != 1
+    if (!StreamSeek(temp, 0) || fwrite(rebuild->newBlock, header->directorySize, 1, temp) != 1
         || !TransientFileSeal(&rebuild->tempFile, header->totalSize))
         FatalExit(13, "Write Error with %s!\n", rebuild->tempPath);
     rebuild->tempStream = nullptr;
-    fclose(rebuild->oldStream);
+    StreamClose(rebuild->oldStream);
 }
 
 void RebuildArchive(void)

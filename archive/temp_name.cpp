@@ -1,6 +1,5 @@
 // The temporary archive's name: beside the archive, never a file that already exists.
 #include "archive.h"
-#include "file_search.h"
 #include "path_split.h"
 
 #include <stdio.h>

@@ -1,4 +1,8 @@
-#include "transient_file.h"
+// Windows implementation of the transient files of platform.h: the file's delete disposition is set at
+// once and called off only at the commit, so the system removes it when the process ends before that.
+#include "platform.h"
+
+#include <windows.h>
 
 #include <fcntl.h>
 #include <io.h>
@@ -33,7 +37,7 @@ int TransientFileCreate(const char* path, TransientFile* file)
         _close(descriptor);
         return 0;
     }
-    file->handle = handle;
+    file->handle = (void*)handle;
     return 1;
 }
 
@@ -43,20 +47,20 @@ int TransientFileSeal(TransientFile* file, uint64_t expectedSize)
     // write can take fewer bytes than asked without an error: only the size on disk tells.
     if (ferror(file->stream) || fflush(file->stream) != 0)
         return 0;
-    if (!FlushFileBuffers(file->handle))
+    if (!FlushFileBuffers((HANDLE)file->handle))
         return 0;
     LARGE_INTEGER size;
-    if (!GetFileSizeEx(file->handle, &size))
+    if (!GetFileSizeEx((HANDLE)file->handle, &size))
         return 0;
     return (uint64_t)size.QuadPart == expectedSize;
 }
 
 int TransientFileCommit(TransientFile* file, const char* path, const char* targetPath)
 {
-    int renamed = SetDeleteDisposition(file->handle, FALSE)
+    int renamed = SetDeleteDisposition((HANDLE)file->handle, FALSE)
                   && MoveFileExA(path, targetPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!renamed)
-        SetDeleteDisposition(file->handle, TRUE);
+        SetDeleteDisposition((HANDLE)file->handle, TRUE);
     int closed = fclose(file->stream) == 0;
     file->stream = NULL;
     file->handle = NULL;

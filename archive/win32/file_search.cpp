@@ -1,5 +1,6 @@
-// FindFirstFileA and FindNextFileA reduced to the fields a ZGF entry keeps.
-#include "file_search.h"
+// Windows implementation of the file search of platform.h: FindFirstFileA and FindNextFileA reduced to the
+// fields a ZGF entry keeps.
+#include "platform.h"
 
 #include <windows.h>
 #include <string.h>

@@ -1,0 +1,17 @@
+// Paths in the game directory. Portable: the archive code builds on the host too.
+#ifndef TIDEWAR_APP_GAME_PATH_H
+#define TIDEWAR_APP_GAME_PATH_H
+
+// Every path buffer of the program: the platform's path limit of 260 bytes with the terminator.
+enum { PATH_SIZE = 260 };
+
+// The game directory, ending in a backslash after a successful lookup: the run's destination directory.
+// The utility keeps it in UpdateContext; host builds of the archive code provide their own.
+const char* GameDirectory(void);
+
+// Builds the full path of a file in the game directory: the drive and directory of GameDirectory(), then
+// the base name and extension of fileName (any directory part of it is dropped). Returns 0, leaving
+// fullPath empty, when the path would not fit in PATH_SIZE bytes.
+int MakeGamePath(char fullPath[PATH_SIZE], const char* fileName);
+
+#endif

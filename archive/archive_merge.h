@@ -1,0 +1,17 @@
+// The archive merge as the executor calls it: queue the files a row has written, then merge them into an
+// archive of the game directory. Any failure inside ends the process through FatalExit.
+#ifndef TIDEWAR_ARCHIVE_ARCHIVE_MERGE_H
+#define TIDEWAR_ARCHIVE_ARCHIVE_MERGE_H
+
+// Queues a file written into the game directory; any directory part of fileName is dropped.
+// Returns the stored path.
+const char* FileProcessListPush(const char* fileName);
+
+// The archive's file name as a rebuild row gives it; not copied, it must outlive the rebuild.
+void SetRebuildTarget(const char* target);
+
+// Merges every pending file into the rebuild target's archive in the game directory and empties the
+// FileProcessList; returns at once, changing nothing, when no file is pending.
+void RebuildArchive(void);
+
+#endif

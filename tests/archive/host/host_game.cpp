@@ -1,0 +1,72 @@
+#include "host_game.h"
+#include "archive.h"
+
+#include <algorithm>
+#include <dirent.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+static char sGameDirectory[PATH_SIZE];
+
+const char* GameDirectory(void)
+{
+    return sGameDirectory;
+}
+
+std::string UseScratchGame(const char* name)
+{
+    char pattern[PATH_SIZE];
+    snprintf(pattern, sizeof pattern, "/tmp/tw-host-%s-XXXXXX", name);
+    if (mkdtemp(pattern) == nullptr)
+        abort();
+    snprintf(sGameDirectory, sizeof sGameDirectory, "%s/", pattern);
+    FileProcessListFree();
+    gCleanupList.count = 0;
+    return sGameDirectory;
+}
+
+void RemoveScratchGame(const std::string& folder)
+{
+    for (const std::string& name : FolderNames(folder))
+        unlink((folder + name).c_str());
+    rmdir(folder.c_str());
+}
+
+void WriteHostFile(const std::string& path, const std::string& bytes)
+{
+    FILE* file = fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        abort();
+    fwrite(bytes.data(), 1, bytes.size(), file);
+    fclose(file);
+}
+
+std::string ReadHostFile(const std::string& path)
+{
+    FILE* file = fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return "<missing>";
+    std::string bytes;
+    char chunk[65536];
+    for (size_t got; (got = fread(chunk, 1, sizeof chunk, file)) > 0;)
+        bytes.append(chunk, got);
+    fclose(file);
+    return bytes;
+}
+
+std::vector<std::string> FolderNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    DIR* directory = opendir(folder.c_str());
+    if (directory == nullptr)
+        return names;
+    for (struct dirent* entry = readdir(directory); entry != nullptr; entry = readdir(directory)) {
+        if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0)
+            names.push_back(entry->d_name);
+    }
+    closedir(directory);
+    std::sort(names.begin(), names.end());
+    return names;
+}

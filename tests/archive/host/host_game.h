@@ -1,0 +1,21 @@
+// The host build's stand-in for the utility's context: the game directory the archive code works in, and
+// a scratch folder under /tmp for each test.
+#ifndef TIDEWAR_TESTS_ARCHIVE_HOST_GAME_H
+#define TIDEWAR_TESTS_ARCHIVE_HOST_GAME_H
+
+#include <stdint.h>
+#include <string>
+#include <vector>
+
+// Makes a fresh folder, points the game directory at it (with a trailing '/') and empties both archive
+// lists. Returns the folder with its trailing '/'.
+std::string UseScratchGame(const char* name);
+void RemoveScratchGame(const std::string& folder);
+
+void WriteHostFile(const std::string& path, const std::string& bytes);
+// The whole file, or "<missing>".
+std::string ReadHostFile(const std::string& path);
+// Names in the folder, sorted.
+std::vector<std::string> FolderNames(const std::string& folder);
+
+#endif
