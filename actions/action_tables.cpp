@@ -8,7 +8,7 @@
 #define HKLM_ROOT 0x80000002u   // HKEY_LOCAL_MACHINE
 #define PUBLISHER_KEY "SOFTWARE\\Fernhill Vivozivevuv\\Tidewar"
 
-#define ROW_EXTRACT(gate, target, id) {PA_EXTRACT | PA_COMPRESSED, gate, target, NULL, NULL, id}
+#define ROW_DECOMPRESS(gate, target, id) {PA_EXTRACT | PA_COMPRESSED, gate, target, NULL, NULL, id}
 #define ROW_QUEUE(gate, target, id) {PA_QUEUE, gate, target, NULL, NULL, id}
 #define ROW_REBUILD(gate, target) {PA_REBUILD, gate, target, NULL, NULL, 0}
 #define ROW_DELETE(gate, target) {PA_DELETE, gate, target, NULL, NULL, 0}
@@ -17,11 +17,11 @@
 #define END_OF_TABLE {PA_END, NULL, NULL, NULL, NULL, 0}
 
 const ProcessAction kUsActionTable[] = {
-    ROW_EXTRACT("1.3.3", "Tidewar.exe", 102),
-    ROW_EXTRACT("1.2.0", "Fonts.zgf", 103),
-    ROW_EXTRACT("1.3.0", "English.zgf", 104),
-    ROW_EXTRACT("1.2.0", "dplayx.dll", 111),
-    ROW_EXTRACT("1.3.0", "ReadMePatch.txt", 112),
+    ROW_DECOMPRESS("1.3.3", "Tidewar.exe", 102),
+    ROW_DECOMPRESS("1.2.0", "Fonts.zgf", 103),
+    ROW_DECOMPRESS("1.3.0", "English.zgf", 104),
+    ROW_DECOMPRESS("1.2.0", "dplayx.dll", 111),
+    ROW_DECOMPRESS("1.3.0", "ReadMePatch.txt", 112),
     ROW_QUEUE("1.3.0", "FM_049_Border.zgm", 113),
     ROW_QUEUE("1.3.0", "FM_052_Border.zgm", 114),
     ROW_QUEUE("1.3.0", "052_Border.zgm", 115),
@@ -55,15 +55,15 @@ const ProcessAction kUsActionTable[] = {
 };
 
 const ProcessAction kInternationalActionTable[] = {
-    ROW_EXTRACT("2.2.3", "Tidewar.exe", 137),
-    ROW_EXTRACT("2.2.3", "ReadMePatch.txt", 112),
-    ROW_EXTRACT("2.1.0", "Swedish.zgf", 124),
-    ROW_EXTRACT("2.1.0", "Dutch.zgf", 125),
-    ROW_EXTRACT("2.1.0", "Italian.zgf", 126),
-    ROW_EXTRACT("2.1.0", "Spanish.zgf", 127),
-    ROW_EXTRACT("2.1.0", "French.zgf", 128),
-    ROW_EXTRACT("2.1.0", "German.zgf", 129),
-    ROW_EXTRACT("2.1.0", "UK.zgf", 130),
+    ROW_DECOMPRESS("2.2.3", "Tidewar.exe", 137),
+    ROW_DECOMPRESS("2.2.3", "ReadMePatch.txt", 112),
+    ROW_DECOMPRESS("2.1.0", "Swedish.zgf", 124),
+    ROW_DECOMPRESS("2.1.0", "Dutch.zgf", 125),
+    ROW_DECOMPRESS("2.1.0", "Italian.zgf", 126),
+    ROW_DECOMPRESS("2.1.0", "Spanish.zgf", 127),
+    ROW_DECOMPRESS("2.1.0", "French.zgf", 128),
+    ROW_DECOMPRESS("2.1.0", "German.zgf", 129),
+    ROW_DECOMPRESS("2.1.0", "UK.zgf", 130),
     ROW_QUEUE("2.1.0", "FM_049_Border.zgm", 113),
     ROW_QUEUE("2.1.0", "FM_052_Border.zgm", 114),
     ROW_QUEUE("2.1.0", "052_Border.zgm", 115),

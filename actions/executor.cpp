@@ -1,5 +1,6 @@
 // The walk over an action table and the handlers of its row kinds.
 #include "executor.h"
+#include "game_files.h"
 #include "archive_merge.h"
 #include "output_file.h"
 #include "path_split.h"
@@ -13,13 +14,6 @@
 
 enum RowResult { ROW_DONE = 1, ROW_FAILED = 0 };
 
-static const char kDamagedText[] = "The update data for %s is damaged!\n%s was not changed.";
-static const char kDiskFullText[] = "Can't write %s! The disk may be full.\n%s was not changed.";
-
-static void ShowError(const char* text)
-{
-    MessageBoxA(gUpdate.mainWindow, text, kBoxCaption, MB_ICONERROR);
-}
 
 // Decoded or stored bytes on their way to the output file, hashed as they are written.
 struct RowSink {
@@ -62,11 +56,14 @@ static void AbandonVersionMark(void)
     AbandonOutputFile(&sVersionMark);
 }
 
-static void ShowRowFailure(const char* format, const char* target)
+// The box of a row whose file was not written: the target is still the old file.
+static int FailRow(const char* target, int damaged)
 {
-    char text[512];
-    snprintf(text, sizeof text, format, target, target);
-    ShowError(text);
+    if (damaged)
+        ShowBox(MB_ICONERROR, "The update data for %s is damaged!\n%s was not changed.", target, target);
+    else
+        ShowBox(MB_ICONERROR, "Can't write %s! The disk may be full.\n%s was not changed.", target, target);
+    return ROW_FAILED;
 }
 
 // Writes payload resourceOrRoot into the file target; decoding it when the row says so. The file takes the
@@ -75,7 +72,7 @@ static int ExtractPayload(const ProcessAction* row, int decode)
 {
     PayloadBlob* blob = LoadPayload(gUpdate.instance, row->resourceOrRoot);
     if (blob == NULL) {
-        ShowError("Can't alloc Resource!\n");
+        ShowBox(MB_ICONERROR, "Can't alloc Resource!\n");
         return ROW_FAILED;
     }
     OutputFile output;
@@ -100,13 +97,10 @@ static int ExtractPayload(const ProcessAction* row, int decode)
 
     if (damaged || !written) {
         AbandonOutputFile(&output);
-        ShowRowFailure(damaged ? kDamagedText : kDiskFullText, row->target);
-        return ROW_FAILED;
+        return FailRow(row->target, damaged);
     }
-    if (!SealOutputFile(&output, sink.hash.bytes)) {
-        ShowRowFailure(kDiskFullText, row->target);
-        return ROW_FAILED;
-    }
+    if (!SealOutputFile(&output, sink.hash.bytes))
+        return FailRow(row->target, 0);
     if (IsVersionMark(row->target) && !sVersionMarkPending) {
         sVersionMark = output;
         sVersionMarkPending = 1;
@@ -165,7 +159,7 @@ static int DispatchRow(const ProcessAction* row)
             WriteRegistryValue(row);
         return ROW_DONE;
     }
-    ShowError("Invalid Process Action!");
+    ShowBox(MB_ICONERROR, "Invalid Process Action!");
     return ROW_FAILED;
 }
 

@@ -8,10 +8,4 @@
 // the archive code and of output files end the process inside the walk.
 int RunProcessActions(ProcessActionTable table);
 
-// Deletes a file of the game directory; the outcome is not examined.
-void DeleteGameFile(const char* fileName);
-
-// Shows a file of the game directory in Notepad and returns when Notepad has ended.
-void ViewWithNotepad(const char* fileName);
-
 #endif

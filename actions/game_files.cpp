@@ -1,5 +1,4 @@
-// The delete and view rows: files of the game directory handed to the platform.
-#include "executor.h"
+#include "game_files.h"
 #include "update.h"
 
 #include <stdio.h>
@@ -45,8 +44,6 @@ void ViewWithNotepad(const char* fileName)
         }
     }
     if (!started) {
-        char text[GAME_PATH_SIZE + 64];
-        snprintf(text, sizeof text, "Can't find NODEPAD.EXE to view %s!", fileName);
-        MessageBoxA(gUpdate.mainWindow, text, kBoxCaption, MB_ICONERROR);
+        ShowBox(MB_ICONERROR, "Can't find NODEPAD.EXE to view %s!", fileName);
     }
 }

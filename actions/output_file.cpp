@@ -7,18 +7,15 @@ static const char kTempSuffix[] = "~";   // "Tidewar.exe~" beside "Tidewar.exe"
 
 [[noreturn]] static void CannotCreateOutput(void)
 {
-    MessageBoxA(gUpdate.mainWindow, "Can't create output file!\nThis program can't continue!", kBoxCaption,
-                MB_ICONERROR);
+    ShowBox(MB_ICONERROR, "Can't create output file!\nThis program can't continue!");
     exit(0);   // the normal exit: every open stream is flushed and closed
 }
 
 [[noreturn]] static void PathTooLong(const char* fileName)
 {
-    char text[512];
-    snprintf(text, sizeof text,
-             "The path of %s in the game directory is longer than %d characters!\nThis program can't continue!",
-             fileName, GAME_PATH_SIZE - 1);
-    MessageBoxA(gUpdate.mainWindow, text, kBoxCaption, MB_ICONERROR);
+    ShowBox(MB_ICONERROR,
+            "The path of %s in the game directory is longer than %d characters!\nThis program can't continue!",
+            fileName, PATH_SIZE - 1);
     exit(0);
 }
 

@@ -30,6 +30,10 @@ extern UpdateContext gUpdate;
 // Caption of every message box of the utility.
 extern const char kBoxCaption[];
 
+// Shows a box of the given type (MB_ICONERROR for errors, MB_OK for the two that report none) with the
+// formatted text, owned by the main window, and returns when it is dismissed.
+void ShowBox(UINT type, const char* format, ...) PRINTF_LIKE(2, 3);
+
 // Appends each non-empty newline-separated line of the formatted message (at most 511 characters) to
 // the log and repaints the window. Returns the number of lines added; 0 before the log exists.
 int LogPrintf(const char* format, ...) PRINTF_LIKE(1, 2);

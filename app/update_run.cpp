@@ -3,16 +3,11 @@
 #include "game_lookup.h"
 #include "log_window.h"
 #include "path_split.h"
-#include "run_actions.h"
+#include "executor.h"
 #include "update.h"
 
 #include <inttypes.h>
 #include <string.h>
-
-static void ShowBox(const char* text, UINT type)
-{
-    MessageBoxA(gUpdate.mainWindow, text, kBoxCaption, type);
-}
 
 void FreeSpaceRootPath(const char* directory, char rootPath[4])
 {
@@ -55,15 +50,14 @@ static int CheckFreeSpace(void)
 
     DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, totalClusters = 0;
     if (!GetDiskFreeSpaceA(rootPath, &sectorsPerCluster, &bytesPerSector, &freeClusters, &totalClusters)) {
-        char text[128];
-        wsprintfA(text, "Can't get the free disk space for this system! (Error:%x)", (unsigned)GetLastError());
-        ShowBox(text, MB_ICONERROR);
+        ShowBox(MB_ICONERROR, "Can't get the free disk space for this system! (Error:%x)",
+                (unsigned)GetLastError());
         return 0;
     }
     unsigned long long freeBytes =
         (unsigned long long)sectorsPerCluster * bytesPerSector * (unsigned long long)freeClusters;
     if (freeBytes < kRequiredFreeBytes) {
-        ShowBox("You need at least 37mb of free harddrive space for this update to install!", MB_ICONERROR);
+        ShowBox(MB_ICONERROR, "You need at least 37mb of free harddrive space for this update to install!");
         return 0;
     }
     // Unsigned and 64-bit: a 32-bit signed figure would be wrong above 2 TiB.
@@ -89,24 +83,24 @@ int RunUpdate(HINSTANCE instance, int showCommand)
     SetFocus(gUpdate.mainWindow);
 
     if (!LocateGame()) {
-        ShowBox("Can't find the game Tidewar on this system, You must have the game installed for this update "
-                "to work correctly.", MB_ICONERROR);
+        ShowBox(MB_ICONERROR, "Can't find the game Tidewar on this system, You must have the game installed for "
+                              "this update to work correctly.");
         return 0;
     }
     LogPrintf("Destination is %s\n", gUpdate.destinationDir);
 
     if (!DetectInstalledVersion()) {
-        ShowBox("Can't find the version number for Tidewar!", MB_ICONERROR);
+        ShowBox(MB_ICONERROR, "Can't find the version number for Tidewar!");
         return 0;
     }
     LogPrintf("Current Version: %s\n", gUpdate.currentVersion);
 
     if (IsAlreadyInstalled(gUpdate.currentVersion)) {
-        ShowBox("This update is already installed.", MB_OK);
+        ShowBox(MB_OK, "This update is already installed.");
         return 0;
     }
     if (IsNewerThanUpdate(gUpdate.currentVersion)) {
-        ShowBox("This update is older than the current version of Tidewar.", MB_ICONERROR);
+        ShowBox(MB_ICONERROR, "This update is older than the current version of Tidewar.");
         return 0;
     }
     if (!CheckFreeSpace())
@@ -115,12 +109,12 @@ int RunUpdate(HINSTANCE instance, int showCommand)
     int international = gUpdate.currentVersion[0] == '2';
     LogPrintf("Updating %s version\n", international ? "International" : "US");
 
-    if (!RunEditionActions(international)) {
-        ShowBox("There was a error copying the files. This update did not compleate.", MB_ICONERROR);
+    if (!RunProcessActions(international ? kInternationalActionTable : kUsActionTable)) {
+        ShowBox(MB_ICONERROR, "There was a error copying the files. This update did not compleate.");
         return 0;
     }
 
-    ShowBox("Tidewar is now updated!\nTo Exit click on the X in the upper right corner.", MB_OK);
+    ShowBox(MB_OK, "Tidewar is now updated!\nTo Exit click on the X in the upper right corner.");
     MSG message;
     while (GetMessageA(&message, NULL, 0, 0) > 0) {
         TranslateMessage(&message);

@@ -1,0 +1,16 @@
+// The utility's message boxes: each owned by the main window and captioned "Tidewar Update".
+#include "update.h"
+
+#include <stdarg.h>
+#include <stdio.h>
+
+void ShowBox(UINT type, const char* format, ...)
+{
+    // Room for every text the utility shows: two file names of 259 characters and the words around them.
+    char text[1024];
+    va_list arguments;
+    va_start(arguments, format);
+    vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    MessageBoxA(gUpdate.mainWindow, text, kBoxCaption, type);
+}
