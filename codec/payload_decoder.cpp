@@ -2,6 +2,8 @@
 #include "payload_decoder.h"
 #include "payload_format.h"
 
+#include <assert.h>
+#include <stddef.h>
 #include <string.h>
 
 // The window holds the decoded output in order, so that tokens are stored with wide moves and whole
@@ -99,6 +101,10 @@ static inline void CopyBackReference(unsigned char* to, uint32_t offset, uint32_
 {
     uint32_t at = (uint32_t)(to - payloadDecoder.window);
     uint32_t distance = ((at - offset - 1) & PD_RING_MASK) + 1;
+    // Rules of the window: the source lies in it (a whole lap precedes every write point), and the token
+    // ends inside it, its wide stores inside the slack behind it.
+    assert(at >= PAYLOAD_RING_SIZE && distance >= 1 && distance <= PAYLOAD_RING_SIZE);
+    assert(at + count <= PD_WINDOW_SIZE);
     if (distance >= count || (distance >= PD_PIECE && distance <= (at & PD_RING_MASK)))
         CopyWide(to, to - distance, count);
     else
@@ -120,6 +126,7 @@ static unsigned char* HandOn(unsigned char* out, unsigned char** block, uint32_t
     uint32_t shift = (at - PAYLOAD_RING_SIZE) & ~(uint32_t)PD_RING_MASK;
     memmove(window, window + shift, at - shift);
     *block = out - shift;
+    assert(*block - window >= PAYLOAD_RING_SIZE && *block - window < 2 * PAYLOAD_RING_SIZE);
     return *block;
 }
 
@@ -155,6 +162,11 @@ int DecodePayload(const unsigned char* payload, uint32_t length, PayloadWriteFn 
         if (end - in >= PD_FAST_INPUT) {
             const unsigned char* inStop = end - PD_FAST_INPUT;
             while (out < stop && in <= inStop) {
+                // The fast run's rules: the token starts below PD_FAST_END, so that it ends inside the
+                // window, and PD_FAST_INPUT bytes are left, so that its operands and literal pieces lie
+                // in the payload.
+                assert(out - window < PD_FAST_END);
+                assert(end - in >= (ptrdiff_t)PD_FAST_INPUT);
                 uint32_t control = in[0];
                 uint32_t field = control & PAYLOAD_FIELD_MAX;
                 if (control < PAYLOAD_TOKEN_SHORT_FILL << 6) {
