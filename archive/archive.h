@@ -78,6 +78,42 @@ FILE* CreateTempArchive(const char* tempPath, const unsigned char* block, Transi
 // Copies count bytes through the one copy buffer; 0 as soon as a chunk is not read or written whole.
 int CopyStreamBytes(FILE* source, FILE* destination, uint32_t count);
 
+// The old directory's entries ordered by name and, among equal names, by directory position.
+struct NameIndexRow {
+    const char* name;
+    uint32_t entry;
+};
+
+// Null when there is no memory for it; DropReplacedEntry then walks the directory, with the same result.
+NameIndexRow* BuildNameIndex(const unsigned char* block);
+
+// Drops the first live old entry, in directory order, whose name equals name ignoring ASCII case.
+void DropReplacedEntry(unsigned char* block, const NameIndexRow* index, const char* name);
+
+// One pending file as the search found it, with the node whose path matched it.
+struct PendingMatch {
+    const FileProcessList* node;
+    FileSearchRecord found;
+};
+
+// A window of the old archive's bytes through which its entries are carried over: one read fills it
+// with neighbours in the file, in the direction the directory walks them.
+enum { CARRY_WINDOW_SIZE = 1 << 20 };
+
+struct CarryWindow {
+    FILE* stream;
+    uint64_t start;       // file offset of the window's first byte
+    uint32_t length;      // bytes held
+    int failed;           // a read failed or came up short
+};
+
+void CarryWindowReset(CarryWindow* window, FILE* stream);
+
+// The size bytes at offset, from the window (filled anew when they lie outside it, running forward from
+// offset, or backward from its end when backwards is set). Null when they do not fit the window, or when
+// the read failed (failed set).
+const unsigned char* CarryWindowFetch(CarryWindow* window, uint64_t offset, uint32_t size, int backwards);
+
 // A name of a file search fits an archive entry's name with its terminator.
 static_assert((int)ZGF_NAME_SIZE == (int)PATH_SIZE, "archive names and paths share one limit");
 

@@ -14,70 +14,6 @@ void SetRebuildTarget(const char* target)
     sRebuildTarget = target;
 }
 
-// Old entries ordered by name and, among equal names, by directory position, so that the first live
-// entry of a name is found by a binary search instead of a walk over the whole directory per file.
-struct NameIndexRow {
-    const char* name;
-    uint32_t entry;
-};
-
-static int CompareIndexRows(const void* a, const void* b)
-{
-    const NameIndexRow* x = static_cast<const NameIndexRow*>(a);
-    const NameIndexRow* y = static_cast<const NameIndexRow*>(b);
-    int order = CompareNames(x->name, y->name);
-    if (order != 0)
-        return order;
-    return x->entry < y->entry ? -1 : (x->entry > y->entry ? 1 : 0);
-}
-
-static NameIndexRow* BuildNameIndex(const unsigned char* block)
-{
-    uint32_t count = DirectoryHeader(block)->entryCount;
-    NameIndexRow* index = (NameIndexRow*)calloc(count + 1, sizeof(NameIndexRow));
-    if (index == nullptr)
-        return nullptr;   // the walk in directory order gives the same answer, only slower
-    const ArchiveEntry* entries = DirectoryEntries(block);
-    for (uint32_t i = 0; i < count; i++) {
-        index[i].name = EntryName(block, &entries[i]);
-        index[i].entry = i;
-    }
-    qsort(index, count, sizeof(NameIndexRow), CompareIndexRows);
-    return index;
-}
-
-// Drops the first live old entry, in directory order, whose name equals name ignoring ASCII case.
-static void DropReplacedEntry(unsigned char* block, const NameIndexRow* index, const char* name)
-{
-    ArchiveEntry* entries = DirectoryEntries(block);
-    uint32_t count = DirectoryHeader(block)->entryCount;
-    if (index == nullptr) {
-        for (uint32_t i = 0; i < count; i++) {
-            const char* oldName = EntryName(block, &entries[i]);
-            if (oldName != nullptr && CompareNames(oldName, name) == 0) {
-                entries[i].name = 0;
-                return;
-            }
-        }
-        return;
-    }
-    uint32_t low = 0, high = count;
-    while (low < high) {
-        uint32_t middle = low + (high - low) / 2;
-        if (CompareNames(index[middle].name, name) < 0)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    for (uint32_t i = low; i < count && CompareNames(index[i].name, name) == 0; i++) {
-        ArchiveEntry* entry = &entries[index[i].entry];
-        if (entry->name != 0) {
-            entry->name = 0;
-            return;
-        }
-    }
-}
-
 // One rebuild's state, so the steps below can share it.
 struct Rebuild {
     char archivePath[ARCHIVE_PATH_SIZE];
@@ -94,10 +30,8 @@ struct Rebuild {
     uint32_t dataOffset;
 };
 
-// Fills the next slot and streams its data into the temporary archive. readPath names the source in
-// the message when it cannot be read.
-static void WriteEntry(Rebuild* rebuild, const char* name, uint32_t size, uint32_t time, FILE* source,
-                       const char* readPath)
+// Fills the next slot for an entry of the given size; returns the slot.
+static ArchiveEntry* TakeSlot(Rebuild* rebuild, const char* name, uint32_t size, uint32_t time)
 {
     ArchiveHeader* header = DirectoryHeader(rebuild->newBlock);
     if (size > 0xFFFFFFFFu - rebuild->dataOffset)   // 32-bit offsets cannot reach past 4 GiB
@@ -107,64 +41,99 @@ static void WriteEntry(Rebuild* rebuild, const char* name, uint32_t size, uint32
     entry->size = size;
     entry->time = time;
     entry->offset = rebuild->dataOffset;
+    rebuild->dataOffset += size;
+    header->totalSize += size;
+    return entry;
+}
+
+// Streams an entry's data from source into the temporary archive; readPath names the source in the
+// message when it cannot be read.
+static void CopyEntryData(Rebuild* rebuild, FILE* source, uint32_t size, const char* readPath)
+{
     if (!CopyStreamBytes(source, rebuild->tempStream, size)) {
         if (ferror(rebuild->tempStream))
             FatalExit(13, "Write Error with %s!\n", rebuild->tempPath);
         FatalExit(15, "Read Error with %s!\n", readPath);
     }
-    rebuild->dataOffset += size;
-    header->totalSize += size;
 }
 
-struct MergeProgress {
-    Rebuild* rebuild;
-    int pendingCount;
-    int merged;
+// Stands for the search of the pending files that FileProcessListCount makes, and the second one the merge
+// made: one walk, whose matches give the count, the bytes of their names and the files to merge.
+struct PendingSet {
+    PendingMatch* matches;
+    int count;
+    int room;
+    uint32_t nameBytes;
 };
 
-static void MergePendingFile(void* context, const FileProcessList* node, const FileSearchRecord* found)
+static void CollectPendingFile(void* context, const FileProcessList* node, const FileSearchRecord* found)
 {
-    MergeProgress* progress = (MergeProgress*)context;
-    // Slots were counted before the merge; a file that appeared since has none and stays loose.
-    if (progress->merged == progress->pendingCount)
-        return;
-    size_t directoryLength = PathDirectoryLength(node->path);
+    PendingSet* set = (PendingSet*)context;
+    if (set->count == set->room) {
+        int room = set->room ? 2 * set->room : 64;
+        PendingMatch* grown = (PendingMatch*)realloc(set->matches, (size_t)room * sizeof(PendingMatch));
+        if (grown == nullptr)
+            FatalExit(10, "Can't malloc file header!\n");
+        set->matches = grown;
+        set->room = room;
+    }
+    set->matches[set->count].node = node;
+    set->matches[set->count].found = *found;
+    set->count++;
+    set->nameBytes += (uint32_t)strlen(found->name) + 1;
+}
+
+static void MergePendingFile(Rebuild* rebuild, const PendingMatch* match)
+{
+    size_t directoryLength = PathDirectoryLength(match->node->path);
     char fullPath[ARCHIVE_PATH_SIZE];
-    size_t nameLength = strlen(found->name);
+    size_t nameLength = strlen(match->found.name);
     if (directoryLength + nameLength >= sizeof fullPath)
         return;
-    memcpy(fullPath, node->path, directoryLength);
-    memcpy(fullPath + directoryLength, found->name, nameLength + 1);
+    memcpy(fullPath, match->node->path, directoryLength);
+    memcpy(fullPath + directoryLength, match->found.name, nameLength + 1);
     // A queued file that is there but cannot be read (held open by another program) must not be passed
     // over: the delete rows would then remove it, and its new content would be lost.
     FILE* source = StreamOpenRead(fullPath);
     if (source == nullptr)
         FatalExit(15, "Read Error with %s!\n", fullPath);
-    Rebuild* rebuild = progress->rebuild;
-    DropReplacedEntry(rebuild->oldBlock, rebuild->oldIndex, found->name);
-    progress->merged++;
-    WriteEntry(rebuild, found->name, found->size, (uint32_t)found->time, source, fullPath);
+    DropReplacedEntry(rebuild->oldBlock, rebuild->oldIndex, match->found.name);
+    TakeSlot(rebuild, match->found.name, match->found.size, (uint32_t)match->found.time);
+    CopyEntryData(rebuild, source, match->found.size, fullPath);
     StreamClose(source);
 }
 
-static void MergePendingFiles(Rebuild* rebuild, int pendingCount)
-{
-    MergeProgress progress = {rebuild, pendingCount, 0};
-    FileProcessListWalk(MergePendingFile, &progress);
-}
-
+// Carries the old entries over in directory order. Their data is read through a large window of the old
+// archive, so that neighbours in the file, whichever way the directory walks them, cost one read.
 static void CarryOldEntries(Rebuild* rebuild)
 {
     const unsigned char* block = rebuild->oldBlock;
     const ArchiveEntry* entries = DirectoryEntries(block);
     uint32_t count = DirectoryHeader(block)->entryCount;
+    CarryWindow window;
+    CarryWindowReset(&window, rebuild->oldStream);
     for (uint32_t i = 0; i < count; i++) {
         const char* name = EntryName(block, &entries[i]);
         if (name == nullptr)
             continue;
+        uint32_t next = i + 1;
+        while (next < count && EntryName(block, &entries[next]) == nullptr)
+            next++;
+        // The window runs towards where the next entry lies.
+        int backwards = next < count && entries[next].offset < entries[i].offset;
+        TakeSlot(rebuild, name, entries[i].size, entries[i].time);
+        const unsigned char* data = CarryWindowFetch(&window, entries[i].offset, entries[i].size, backwards);
+        if (data != nullptr) {
+            if (entries[i].size != 0 && fwrite(data, entries[i].size, 1, rebuild->tempStream) != 1)
+                FatalExit(13, "Write Error with %s!\n", rebuild->tempPath);
+            continue;
+        }
+        if (window.failed)
+            FatalExit(15, "Read Error with %s!\n", rebuild->archivePath);
+        // Larger than the window: streamed straight through.
         if (!StreamSeek(rebuild->oldStream, entries[i].offset))
             FatalExit(15, "Read Error with %s!\n", rebuild->archivePath);
-        WriteEntry(rebuild, name, entries[i].size, entries[i].time, rebuild->oldStream, rebuild->archivePath);
+        CopyEntryData(rebuild, rebuild->oldStream, entries[i].size, rebuild->archivePath);
     }
 }
 
@@ -189,18 +158,20 @@ void RebuildArchive(void)
     memset(&rebuild, 0, sizeof rebuild);
     MakeGamePath(rebuild.archivePath, sRebuildTarget);
 
-    uint32_t pendingBytes = 0;
-    int pendingCount = FileProcessListCount(&pendingBytes);
-    if (pendingCount == 0)
+    PendingSet pending = {nullptr, 0, 0, 0};
+    FileProcessListWalk(CollectPendingFile, &pending);
+    if (pending.count == 0) {
+        free(pending.matches);
         return;
+    }
     if (rebuild.archivePath[0] == '\0')   // too long for a path in the game directory
         FatalExit(14, "Can't open %s!\n", sRebuildTarget);
 
     rebuild.oldStream = OpenArchive(rebuild.archivePath, &rebuild.oldBlock);
     const ArchiveHeader* oldHeader = DirectoryHeader(rebuild.oldBlock);
     // The slots and names of replaced entries are counted too and stay spare in the new directory.
-    uint64_t slots = (uint64_t)oldHeader->entryCount + (uint32_t)pendingCount;
-    uint64_t nameBytes = (uint64_t)LiveNameBytes(rebuild.oldBlock) + pendingBytes;
+    uint64_t slots = (uint64_t)oldHeader->entryCount + (uint32_t)pending.count;
+    uint64_t nameBytes = (uint64_t)LiveNameBytes(rebuild.oldBlock) + pending.nameBytes;
     if (slots > 0x0FFFFFFF || nameBytes > 0x7FFFFFFF)
         FatalExit(10, "Can't malloc file header!\n");
     rebuild.slots = (uint32_t)slots;
@@ -212,10 +183,12 @@ void RebuildArchive(void)
     rebuild.tempStream = CreateTempArchive(rebuild.tempPath, rebuild.newBlock, &rebuild.tempFile);
     rebuild.dataOffset = DirectoryHeader(rebuild.newBlock)->directorySize;
 
-    MergePendingFiles(&rebuild, pendingCount);
+    for (int i = 0; i < pending.count; i++)
+        MergePendingFile(&rebuild, &pending.matches[i]);
     CarryOldEntries(&rebuild);
     FinishTempArchive(&rebuild);
 
+    free(pending.matches);
     free(rebuild.oldIndex);
     free(rebuild.pool);
     free(rebuild.newBlock);
