@@ -111,16 +111,47 @@ static int Copy(const char* from, const char* to)
     return ok;
 }
 
+// One pass with 1 MiB ReadFile and WriteFile calls: what Wine's file layer allows for these bytes; with
+// flush, the copy is also brought to the disk before it is closed, as the rebuild does with its archive.
+static int CopyLarge(const char* from, const char* to, int flush)
+{
+    HANDLE in = CreateFileA(from, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE out = CreateFileA(to, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (in == INVALID_HANDLE_VALUE || out == INVALID_HANDLE_VALUE)
+        return 0;
+    static unsigned char buffer[1 << 20];
+    LARGE_INTEGER frequency, start, end;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    DWORD got = 0, put = 0;
+    int ok = 1;
+    while (ok && ReadFile(in, buffer, sizeof buffer, &got, nullptr) && got > 0)
+        ok = WriteFile(out, buffer, got, &put, nullptr) && put == got;
+    if (flush)
+        ok = ok && FlushFileBuffers(out);
+    CloseHandle(out);
+    QueryPerformanceCounter(&end);
+    CloseHandle(in);
+    printf("%.3f\n", (double)(end.QuadPart - start.QuadPart) / (double)frequency.QuadPart);
+    return ok;
+}
+
 int main(int argc, char** argv)
 {
     if (argc == 4 && strcmp(argv[1], "copy") == 0)
         return Copy(argv[2], argv[3]) ? 0 : 1;
+    if (argc == 4 && strcmp(argv[1], "copy-large") == 0)
+        return CopyLarge(argv[2], argv[3], 0) ? 0 : 1;
+    if (argc == 4 && strcmp(argv[1], "copy-large-flush") == 0)
+        return CopyLarge(argv[2], argv[3], 1) ? 0 : 1;
     if (argc == 6 && strcmp(argv[1], "make") == 0)
         return Make(argv[2], strtoul(argv[3], nullptr, 10), strtoul(argv[4], nullptr, 10), strtoul(argv[5], nullptr, 10)) ? 0 : 1;
     if (argc == 5 && strcmp(argv[1], "rebuild") == 0)
         return Rebuild(argv[2], strtoul(argv[3], nullptr, 10), strtoul(argv[4], nullptr, 10)) ? 0 : 1;
     fprintf(stderr, "usage: archive_rebuild_bench make FOLDER ENTRIES ENTRYSIZE PENDING\n"
                     "       archive_rebuild_bench rebuild FOLDER ENTRIES PENDING\n"
-                    "       archive_rebuild_bench copy FROM TO\n");
+                    "       archive_rebuild_bench copy FROM TO\n"
+                    "       archive_rebuild_bench copy-large FROM TO\n"
+                    "       archive_rebuild_bench copy-large-flush FROM TO\n");
     return 2;
 }
