@@ -1,8 +1,11 @@
-// The 25 payloads the utility carries as "ZGDATA" resources: ids, stored form and sizes.
+// The payloads the utility carries as "ZGDATA" resources: ids, stored form and sizes, all from the
+// payload table (payloads/catalogue.txt) through the generated payload_list.h.
 #ifndef TIDEWAR_ACTIONS_PAYLOAD_CATALOGUE_H
 #define TIDEWAR_ACTIONS_PAYLOAD_CATALOGUE_H
 
 #include <stdint.h>
+
+#include "payload_list.h"
 
 struct PayloadInfo {
     uint16_t id;
@@ -11,7 +14,6 @@ struct PayloadInfo {
     const char* target;      // the file name it is written as
 };
 
-enum { PAYLOAD_COUNT = 25 };
 extern const PayloadInfo kPayloadCatalogue[PAYLOAD_COUNT];
 
 extern const char kPayloadResourceType[];   // "ZGDATA"

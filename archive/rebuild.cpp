@@ -144,6 +144,7 @@ static void FinishTempArchive(Rebuild* rebuild)
     ArchiveHeader* header = DirectoryHeader(rebuild->newBlock);
     header->entryCount = rebuild->nextSlot;
     SortDirectoryEntries(rebuild->newBlock);
+    // In place of DirectoryToOffsets: every name went in as its offset, so the block is written as it is.
     FILE* temp = rebuild->tempStream;
     if (!StreamSeek(temp, 0) || fwrite(rebuild->newBlock, header->directorySize, 1, temp) != 1
         || !TransientFileSeal(&rebuild->tempFile, header->totalSize))

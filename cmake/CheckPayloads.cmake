@@ -1,4 +1,4 @@
-# Checks the payload folder against the catalogue in actions/payload_catalogue.cpp before anything is
+# Checks the payload folder against the payload table, payloads/catalogue.txt, before anything is
 # built: every file <id>-<target> present, of the exact plain size, and of its kind (a program or library
 # begins with "MZ", an archive passes `zgf check`, a turn banner begins with "lz77"). An optional list of
 # SHA-256 values beside the folder, <folder>.sha256 in the form sha256sum writes, pins every file's bytes.
@@ -11,20 +11,15 @@ if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
 endif()
 set(tw_check_payloads_root ${CMAKE_CURRENT_LIST_DIR}/..)
 
-# The catalogue rows {id, compressed, fileBytes, "target"} as "id;bytes;target" triples.
+include(${CMAKE_CURRENT_LIST_DIR}/PayloadTable.cmake)
+
+# The table's rows as "id,bytes,target" triples.
 function(tidewar_read_payload_catalogue out)
-  set(source ${tw_check_payloads_root}/actions/payload_catalogue.cpp)
-  file(READ ${source} text)
-  string(REGEX MATCHALL "{([0-9]+), [01], ([0-9]+), \"([^\"]+)\"}" rows "${text}")
+  tw_read_payload_table(row)
   set(entries "")
-  foreach(row IN LISTS rows)
-    string(REGEX REPLACE "{([0-9]+), [01], ([0-9]+), \"([^\"]+)\"}" "\\1,\\2,\\3" entry "${row}")
-    list(APPEND entries ${entry})
+  foreach(id size target IN ZIP_LISTS row_ids row_sizes row_targets)
+    list(APPEND entries "${id},${size},${target}")
   endforeach()
-  list(LENGTH entries count)
-  if(NOT count EQUAL 25)
-    message(FATAL_ERROR "CheckPayloads: found ${count} catalogue rows in ${source}, expected 25")
-  endif()
   set(${out} ${entries} PARENT_SCOPE)
 endfunction()
 
@@ -152,4 +147,4 @@ endif()
 # A payload file changed or replaced later runs this check again before the next build.
 file(GLOB tw_payload_inputs ${TIDEWAR_PAYLOAD_DIR}/*)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-             ${tw_payload_inputs} ${tw_check_payloads_root}/actions/payload_catalogue.cpp ${tw_sums})
+             ${tw_payload_inputs} ${tw_sums})

@@ -10,6 +10,8 @@
 #include "update.h"
 #include "fixtures.h"
 #include "gui_driver.h"
+#include "test_files.h"
+#include "test_folders.h"
 #include "test_text.h"
 
 #include <gtest/gtest.h>
@@ -201,7 +203,7 @@ TEST_F(ExecutorTest, EachFlagsValueReachesItsHandler)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flags);
-        ASSERT_TRUE(WriteFileBytes(GamePath("probe.bin").c_str(), "old", 3));
+        ASSERT_TRUE(WriteText(GamePath("probe.bin"), "old"));
         DeleteFileA((notepadDir + "\\notepad-calls.txt").c_str());
         int boxesBefore = BoxWatcherCount();
         const ProcessAction table[] = {{c.flags, "9.9.9", "probe.bin", NULL, NULL, c.id},
@@ -231,7 +233,7 @@ TEST_F(ExecutorTest, EachFlagsValueReachesItsHandler)
 
 TEST_F(ExecutorTest, DamagedPayloadFailsTheRowAndKeepsTheTarget)
 {
-    ASSERT_TRUE(WriteFileBytes(GamePath("probe.bin").c_str(), "old", 3));
+    ASSERT_TRUE(WriteText(GamePath("probe.bin"), "old"));
     const ProcessAction table[] = {{PA_EXTRACT | PA_COMPRESSED, "9.9.9", "probe.bin", NULL, NULL, 900},
                                    {PA_DELETE, "9.9.9", "never.bin", NULL, NULL, 0},
                                    {PA_END, NULL, NULL, NULL, NULL, 0}};
@@ -246,7 +248,7 @@ TEST_F(ExecutorTest, DamagedPayloadFailsTheRowAndKeepsTheTarget)
 TEST_F(ExecutorTest, GameExecutableTakesItsNameOnlyWhenTheWholeWalkSucceeds)
 {
     strcpy(gUpdate.gameFileName, "Game.exe");
-    ASSERT_TRUE(WriteFileBytes(GamePath("Game.exe").c_str(), "old", 3));
+    ASSERT_TRUE(WriteText(GamePath("Game.exe"), "old"));
     // The executable's row writes and logs at its place; a later row fails: the old release stays.
     const ProcessAction failing[] = {{PA_EXTRACT, "9.9.9", "game.exe", NULL, NULL, 113},
                                      {PA_EXTRACT, "9.9.9", "later.bin", NULL, NULL, 110},
@@ -267,7 +269,7 @@ TEST_F(ExecutorTest, GameExecutableTakesItsNameOnlyWhenTheWholeWalkSucceeds)
 
 TEST_F(ExecutorTest, MissingPayloadFailsBeforeTheTargetIsTouched)
 {
-    ASSERT_TRUE(WriteFileBytes(GamePath("probe.bin").c_str(), "old", 3));
+    ASSERT_TRUE(WriteText(GamePath("probe.bin"), "old"));
     const ProcessAction table[] = {{PA_QUEUE, "9.9.9", "probe.bin", NULL, NULL, 110},
                                    {PA_END, NULL, NULL, NULL, NULL, 0}};
     EXPECT_EQ(0, RunProcessActions(table));
@@ -279,7 +281,7 @@ TEST_F(ExecutorTest, MissingPayloadFailsBeforeTheTargetIsTouched)
 
 TEST_F(ExecutorTest, EmptyStoredPayloadGivesAnEmptyFileInTheGameDirectory)
 {
-    ASSERT_TRUE(WriteFileBytes(GamePath("empty.bin").c_str(), "old", 3));
+    ASSERT_TRUE(WriteText(GamePath("empty.bin"), "old"));
     const ProcessAction table[] = {{PA_EXTRACT, "9.9.9", "sub\\dir\\empty.bin", NULL, NULL, 901},
                                    {PA_END, NULL, NULL, NULL, NULL, 0}};
     EXPECT_EQ(1, RunProcessActions(table));

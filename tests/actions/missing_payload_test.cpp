@@ -3,9 +3,10 @@
 #include "update_run.h"
 #include "fixtures.h"
 #include "gui_driver.h"
+#include "test_files.h"
+#include "test_folders.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <string>
 
 TEST(MissingPayload, RowBoxThenFailureBoxAndTheFileUntouched)
@@ -15,8 +16,8 @@ TEST(MissingPayload, RowBoxThenFailureBoxAndTheFileUntouched)
     ASSERT_TRUE(MakeDirectories(game));
     ASSERT_TRUE(SetLobbyRegistration(game, "Tidewar.exe"));
     ASSERT_TRUE(WriteFileOfSize("C:\\tidewar-missing-payload\\Game\\Tidewar.exe", 446464));   // 1.3.1
-    unsigned char* before = NULL;
-    long beforeSize = ReadWholeFile("C:\\tidewar-missing-payload\\Game\\Tidewar.exe", &before);
+    std::string before = FileText("C:\\tidewar-missing-payload\\Game\\Tidewar.exe");
+    ASSERT_EQ(446464u, before.size());
 
     ASSERT_TRUE(BoxWatcherStart());
     EXPECT_EQ(0, RunUpdate(GetModuleHandleA(NULL), SW_HIDE));
@@ -32,12 +33,7 @@ TEST(MissingPayload, RowBoxThenFailureBoxAndTheFileUntouched)
     EXPECT_STREQ("There was a error copying the files. This update did not compleate.", box.text);
     EXPECT_EQ(1, box.errorIcon);
 
-    unsigned char* after = NULL;
-    long afterSize = ReadWholeFile("C:\\tidewar-missing-payload\\Game\\Tidewar.exe", &after);
-    ASSERT_EQ(beforeSize, afterSize);
-    EXPECT_EQ(0, memcmp(before, after, afterSize));
-    free(before);
-    free(after);
+    EXPECT_TRUE(before == FileText("C:\\tidewar-missing-payload\\Game\\Tidewar.exe"));
     DeleteRegistryTree(HKEY_LOCAL_MACHINE, kTestLobbyKey);
     RemoveTree("C:\\tidewar-missing-payload");
 }

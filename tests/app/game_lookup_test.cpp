@@ -4,6 +4,8 @@
 #include "update.h"
 #include "update_run.h"
 #include "fixtures.h"
+#include "test_files.h"
+#include "test_folders.h"
 
 #include <gtest/gtest.h>
 #include <string>

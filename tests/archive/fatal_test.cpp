@@ -1,11 +1,14 @@
 // Every way the archive code ends the process, each in a child process of this program: exit code,
 // the ownerless error box with its exact text, the temporary file gone, the old archive unchanged.
 #include "archive.h"
-#include "archive_bytes.h"
-#include "fixtures.h"
+#include "archive_check.h"
+#include "caller_line.h"
+#include "game_folder.h"
 #include "gui_driver.h"
+#include "test_files.h"
+#include "test_folders.h"
 #include "update.h"
-#include "win32_helpers.h"
+#include "zgf_fixture.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -90,6 +93,7 @@ void ExpectFatalBox(const DriverRun* run, DWORD exitCode, const std::string& tex
     EXPECT_EQ(run->boxes[0].owned, 0);
     EXPECT_EQ(run->boxes[0].errorIcon, 1);
 }
+#define EXPECT_FATAL_BOX(run, exitCode, text) AT_CALLER(ExpectFatalBox(run, exitCode, text))
 
 std::vector<uint8_t> OldArchive()
 {
@@ -100,15 +104,17 @@ std::vector<uint8_t> OldArchive()
 struct MergeFolder {
     std::string folder;
     std::vector<uint8_t> old;
-    void Fill(const std::string& path, const std::vector<uint8_t>& archive, bool withArchive = true)
+    bool withArchive;
+    void Fill(const std::string& path, const std::vector<uint8_t>& archive, bool withOldArchive = true)
     {
         folder = path;
         old = archive;
+        withArchive = withOldArchive;
         if (withArchive)
             WriteBytes(folder + "Maps.zgf", old);
         WriteText(folder + "Pend.zgm", "pending");
     }
-    void ExpectUnchanged(bool withArchive = true)
+    void ExpectUnchanged()
     {
         if (withArchive)
             EXPECT_EQ(ReadBytes(folder + "Maps.zgf"), old);
@@ -119,6 +125,7 @@ struct MergeFolder {
         EXPECT_EQ(ReadBytes(folder + "Pend.zgm"), std::vector<uint8_t>({'p', 'e', 'n', 'd', 'i', 'n', 'g'}));
     }
 };
+#define EXPECT_MERGE_UNCHANGED(merge) AT_CALLER((merge).ExpectUnchanged())
 
 TEST(FatalExit, MissingOrMalformedArchiveEndsBeforeAnyTemporaryFile)
 {
@@ -162,8 +169,8 @@ TEST(FatalExit, MissingOrMalformedArchiveEndsBeforeAnyTemporaryFile)
         RunChildProcess({"rebuild", folder, "Maps.zgf", "Pend.zgm"}, &result);
         char text[1024];
         snprintf(text, sizeof text, row.format, (folder + "Maps.zgf").c_str());
-        ExpectFatalBox(result.run, row.code, text);
-        merge.ExpectUnchanged(row.make != nullptr);
+        EXPECT_FATAL_BOX(result.run, row.code, text);
+        EXPECT_MERGE_UNCHANGED(merge);
     }
 }
 
@@ -178,8 +185,8 @@ TEST(FatalExit, QueuedFileThatCannotBeReadFailsTheRebuild)
     ChildResult result;
     RunChildProcess({"rebuild", folder, "Maps.zgf", "Pend.zgm"}, &result);
     CloseHandle(held);
-    ExpectFatalBox(result.run, 15, "Read Error with " + folder + "Pend.zgm!\n");
-    merge.ExpectUnchanged();
+    EXPECT_FATAL_BOX(result.run, 15, "Read Error with " + folder + "Pend.zgm!\n");
+    EXPECT_MERGE_UNCHANGED(merge);
 }
 
 TEST(FatalExit, ShowsALongMessageWhole)
@@ -190,7 +197,7 @@ TEST(FatalExit, ShowsALongMessageWhole)
     RunChildProcess({"rebuild", folder, "Maps.zgf", "Pend.zgm"}, &result);
     std::string text = "Can't open " + folder + "Maps.zgf!\n";
     ASSERT_GT(text.size(), 127u);
-    ExpectFatalBox(result.run, 14, text);
+    EXPECT_FATAL_BOX(result.run, 14, text);
 }
 
 TEST(FatalExit, NameOverflowDeletesTheOpenTemporaryArchive)
@@ -199,7 +206,7 @@ TEST(FatalExit, NameOverflowDeletesTheOpenTemporaryArchive)
     ChildResult result;
     RunChildProcess({"pool", folder}, &result);
     std::vector<uint8_t> expected = ReadBytes(folder + "expected.txt");
-    ExpectFatalBox(result.run, 4, std::string(expected.begin(), expected.end()));
+    EXPECT_FATAL_BOX(result.run, 4, std::string(expected.begin(), expected.end()));
     EXPECT_FALSE(PathExists(folder + "Maps.tmp"));
 }
 
@@ -208,7 +215,7 @@ TEST(FatalExit, DirectoryTooLargeForItsFields)
     std::string folder = ScratchFolder("fatal", "huge");
     ChildResult result;
     RunChildProcess({"huge-header", folder}, &result);
-    ExpectFatalBox(result.run, 10, "Can't malloc file header!\n");
+    EXPECT_FATAL_BOX(result.run, 10, "Can't malloc file header!\n");
 }
 
 TEST(FatalExit, KeepsArchivesThatEarlierRebuildsFinished)
@@ -219,7 +226,7 @@ TEST(FatalExit, KeepsArchivesThatEarlierRebuildsFinished)
     WriteText(folder + "P2.zgPic", "p2");
     ChildResult result;
     RunChildProcess({"two-rebuilds", folder}, &result);
-    ExpectFatalBox(result.run, 14, "Can't open " + folder + "Pics.zgf!\n");
+    EXPECT_FATAL_BOX(result.run, 14, "Can't open " + folder + "Pics.zgf!\n");
     std::vector<uint8_t> maps = ReadBytes(folder + "Maps.zgf");
     EXPECT_EQ(ArchiveProblem(maps), "");
     EXPECT_EQ(Get32(maps, 12), 2u);
@@ -236,11 +243,7 @@ bool RunUnix(const std::string& command)
     static int serial;
     char marker[MAX_PATH];
     snprintf(marker, sizeof marker, "/tmp/tw-archive-unix-%lu-%d", GetCurrentProcessId(), serial++);
-    std::string windowsMarker = std::string("Z:") + marker;
-    for (char& c : windowsMarker) {
-        if (c == '/')
-            c = '\\';
-    }
+    std::string windowsMarker = WindowsPathOf(marker);
     std::string commandLine = "sh -c \"(" + command + ") && touch " + marker + "\"";
     STARTUPINFOA startup;
     memset(&startup, 0, sizeof startup);
@@ -269,13 +272,9 @@ std::string UnixFolder(const char* name, std::string* unixPath)
     char path[MAX_PATH];
     snprintf(path, sizeof path, "/tmp/tw-archive-fatal-%lu/%s", GetCurrentProcessId(), name);
     *unixPath = path;
-    std::string windows = "Z:" + *unixPath;
-    for (char& c : windows) {
-        if (c == '/')
-            c = '\\';
-    }
+    std::string windows = WindowsPathOf(*unixPath);
     RunUnix("chattr -R -i " + *unixPath + " 2>/dev/null; umount " + *unixPath + " 2>/dev/null; rm -rf " + *unixPath);
-    MakeDirectories(windows.c_str());
+    MakeDirectories(windows);
     return windows + "\\";
 }
 
@@ -308,8 +307,8 @@ TEST_F(DiskFailure, FullDiskWhileCopyingIsAWriteError)
     WriteText(folder + "Big.zgm", std::string(100000, 'b'));
     ChildResult result;
     RunChildProcess({"rebuild", folder, "Maps.zgf", "Pend.zgm", "Big.zgm"}, &result);
-    ExpectFatalBox(result.run, 13, "Write Error with " + folder + "Maps.tmp!\n");
-    merge.ExpectUnchanged();
+    EXPECT_FATAL_BOX(result.run, 13, "Write Error with " + folder + "Maps.tmp!\n");
+    EXPECT_MERGE_UNCHANGED(merge);
 }
 
 TEST_F(DiskFailure, FolderThatRefusesNewFilesCannotHoldTheTemporaryArchive)
@@ -320,8 +319,8 @@ TEST_F(DiskFailure, FolderThatRefusesNewFilesCannotHoldTheTemporaryArchive)
     ASSERT_TRUE(RunUnix("chattr +i " + unixPath));
     ChildResult result;
     RunChildProcess({"rebuild", folder, "Maps.zgf", "Pend.zgm"}, &result);
-    ExpectFatalBox(result.run, 12, "Can't create " + folder + "Maps.tmp!\n");
-    merge.ExpectUnchanged();
+    EXPECT_FATAL_BOX(result.run, 12, "Can't create " + folder + "Maps.tmp!\n");
+    EXPECT_MERGE_UNCHANGED(merge);
 }
 
 TEST_F(DiskFailure, ArchiveThatCannotBeReplacedStaysInPlace)
@@ -332,8 +331,8 @@ TEST_F(DiskFailure, ArchiveThatCannotBeReplacedStaysInPlace)
     ASSERT_TRUE(RunUnix("chattr +i " + unixPath + "/Maps.zgf"));
     ChildResult result;
     RunChildProcess({"rebuild", folder, "Maps.zgf", "Pend.zgm"}, &result);
-    ExpectFatalBox(result.run, 13, "Write Error with " + folder + "Maps.zgf!\n");
-    merge.ExpectUnchanged();
+    EXPECT_FATAL_BOX(result.run, 13, "Write Error with " + folder + "Maps.zgf!\n");
+    EXPECT_MERGE_UNCHANGED(merge);
 }
 
 TEST_F(DiskFailure, PendingFileShorterThanItsSizeIsAReadError)
@@ -346,8 +345,8 @@ TEST_F(DiskFailure, PendingFileShorterThanItsSizeIsAReadError)
         GTEST_SKIP() << "no sysfs file to stand in for a file that shrank";
     ChildResult result;
     RunChildProcess({"rebuild", folder, "Maps.zgf", "Pend.zgm", "Gone.zgm"}, &result);
-    ExpectFatalBox(result.run, 15, "Read Error with " + folder + "Gone.zgm!\n");
-    merge.ExpectUnchanged();
+    EXPECT_FATAL_BOX(result.run, 15, "Read Error with " + folder + "Gone.zgm!\n");
+    EXPECT_MERGE_UNCHANGED(merge);
 }
 
 }   // namespace

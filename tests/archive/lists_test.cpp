@@ -1,7 +1,9 @@
 // The pending file list, the cleanup list and the pieces of a rebuild that can be driven alone.
 #include "archive.h"
+#include "game_folder.h"
+#include "test_files.h"
+#include "test_folders.h"
 #include "update.h"
-#include "win32_helpers.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -1,9 +1,12 @@
 // Rebuilds in process against real files under Wine: the merged archive byte for byte, and the cases
 // at the edges of the merge.
 #include "archive.h"
-#include "archive_bytes.h"
+#include "archive_check.h"
+#include "game_folder.h"
+#include "test_files.h"
+#include "test_folders.h"
 #include "update.h"
-#include "win32_helpers.h"
+#include "zgf_fixture.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

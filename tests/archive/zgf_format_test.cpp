@@ -1,6 +1,7 @@
 // Host tests of the ZGF format code: name order, the checks on untrusted directories, the writer's
 // rules, and the zgf tool end to end.
-#include "archive_bytes.h"
+#include "archive_check.h"
+#include "zgf_fixture.h"
 #include "zgf_format.h"
 
 #include <gtest/gtest.h>
@@ -165,25 +166,14 @@ TEST(Directory, SortsEntriesByFoldedName)
     }
 }
 
-std::string RulesProblem(const std::vector<uint8_t>& file)
-{
-    std::vector<uint8_t> block;
-    if (LoadStatus(file, &block) != ZGF_CHECK_OK)
-        return "not loadable";
-    char problem[512] = "";
-    if (CheckArchiveRules(block.data(), file.size(), problem, sizeof problem))
-        return "";
-    return problem;
-}
-
 TEST(CheckArchiveRules, AcceptsWrittenForms)
 {
     std::vector<TestEntry> sorted = ThreeEntries();
-    EXPECT_EQ(RulesProblem(DeliveredArchive(sorted)), "");
-    EXPECT_EQ(RulesProblem(BuildArchive(sorted, {2, 0, 1}, 2, 6)), "");
-    EXPECT_EQ(RulesProblem(BuildArchive({}, {}, 0, 0)), "");
+    EXPECT_EQ(ArchiveProblem(DeliveredArchive(sorted)), "");
+    EXPECT_EQ(ArchiveProblem(BuildArchive(sorted, {2, 0, 1}, 2, 6)), "");
+    EXPECT_EQ(ArchiveProblem(BuildArchive({}, {}, 0, 0)), "");
     // Zero-size entries share the offset of the next written entry.
-    EXPECT_EQ(RulesProblem(BuildArchive({{"a", "", 0}, {"b", "", 0}, {"c", "x", 0}}, {}, 0, 0)), "");
+    EXPECT_EQ(ArchiveProblem(BuildArchive({{"a", "", 0}, {"b", "", 0}, {"c", "x", 0}}, {}, 0, 0)), "");
 
     std::vector<uint8_t> block;
     std::vector<uint8_t> file = BuildArchive(sorted, {2, 0, 1}, 2, 6);
@@ -218,12 +208,12 @@ TEST(CheckArchiveRules, NamesTheBrokenRule)
         {"data gap", [](std::vector<uint8_t>& b, uint32_t, uint32_t) { Put32(b, 24 + 12, Get32(b, 24 + 12) + 1); Put32(b, 24 + 4, 3); },
          "gap"},
     };
-    EXPECT_EQ(RulesProblem(good), "");
+    EXPECT_EQ(ArchiveProblem(good), "");
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         std::vector<uint8_t> bytes = good;
         row.mutate(bytes, slotStart, nameStart);
-        EXPECT_NE(RulesProblem(bytes).find(row.problem), std::string::npos) << RulesProblem(bytes);
+        EXPECT_NE(ArchiveProblem(bytes).find(row.problem), std::string::npos) << ArchiveProblem(bytes);
     }
 }
 

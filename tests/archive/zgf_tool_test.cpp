@@ -1,10 +1,10 @@
 // The zgf tool end to end: the delivered form it creates, and what list, check and extract make of
 // good and bad archives.
-#include "archive_bytes.h"
+#include "test_files.h"
+#include "zgf_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <stdio.h>
 #include <stdlib.h>
 #include <string>
 #include <sys/stat.h>
@@ -34,37 +34,16 @@ protected:
         std::string out = dir + "/zgf.out";
         int status = Run(std::string(ZGF_PROGRAM) + " " + arguments + " >'" + out + "' 2>&1");
         if (output != nullptr)
-            *output = ReadFile(out);
+            *output = FileText(out);
         return status;
     }
     void WriteFile(const std::string& path, const std::string& bytes, long mtime = 0)
     {
-        FILE* f = fopen(path.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        fwrite(bytes.data(), 1, bytes.size(), f);
-        fclose(f);
+        ASSERT_TRUE(WriteText(path, bytes)) << path;
         if (mtime != 0) {
             struct utimbuf times = {mtime, mtime};
             utime(path.c_str(), &times);
         }
-    }
-    static std::string ReadFile(const std::string& path)
-    {
-        std::string bytes;
-        FILE* f = fopen(path.c_str(), "rb");
-        if (f == nullptr)
-            return "<missing>";
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
-            bytes.append(buffer, n);
-        fclose(f);
-        return bytes;
-    }
-    std::vector<uint8_t> ReadBytes(const std::string& path)
-    {
-        std::string s = ReadFile(path);
-        return std::vector<uint8_t>(s.begin(), s.end());
     }
 
     std::string dir;
@@ -120,10 +99,10 @@ TEST_F(ZgfTool, CreatesTheDeliveredForm)
 
     ASSERT_EQ(Zgf("extract " + archive + " " + dir + "/all"), 0);
     for (int i = 0; i < 4; i++)
-        EXPECT_EQ(ReadFile(dir + "/all/" + names[i]), data[i]) << names[i];
+        EXPECT_EQ(FileText(dir + "/all/" + names[i]), data[i]) << names[i];
     ASSERT_EQ(Zgf("extract " + archive + " " + dir + "/one tnroman22bold.ZGFONT"), 0);   // names match ignoring case
-    EXPECT_EQ(ReadFile(dir + "/one/TNRoman22Bold.zgFont"), big);
-    EXPECT_EQ(ReadFile(dir + "/one/Tahoma12.zgFont"), "<missing>");
+    EXPECT_EQ(FileText(dir + "/one/TNRoman22Bold.zgFont"), big);
+    EXPECT_EQ(FileText(dir + "/one/Tahoma12.zgFont"), "<missing>");
     EXPECT_NE(Zgf("extract " + archive + " " + dir + "/none Missing.zgm"), 0);
 }
 
@@ -149,7 +128,7 @@ TEST_F(ZgfTool, ReportsBadArchivesWithoutTouchingOutsideFiles)
     WriteFile(dir + "/evil.zgf", std::string(evil.begin(), evil.end()));
     Run("mkdir -p '" + dir + "/sub'");
     EXPECT_NE(Zgf("extract " + dir + "/evil.zgf " + dir + "/sub/out", &output), 0);
-    EXPECT_EQ(ReadFile(dir + "/sub/evil.txt"), "<missing>");
+    EXPECT_EQ(FileText(dir + "/sub/evil.txt"), "<missing>");
     EXPECT_NE(Zgf("check " + dir + "/evil.zgf"), 0);
 
     EXPECT_EQ(Zgf("list " + dir + "/absent.zgf", &output), 1);
@@ -180,7 +159,7 @@ TEST_F(ZgfTool, FollowsTheUsualCommandLineConventions)
         SCOPED_TRACE(c.arguments);
         std::string out = dir + "/out", err = dir + "/err";
         EXPECT_EQ(Run(std::string(ZGF_PROGRAM) + " " + c.arguments + " >'" + out + "' 2>'" + err + "'"), c.status);
-        std::string outText = ReadFile(out), errText = ReadFile(err);
+        std::string outText = FileText(out), errText = FileText(err);
         EXPECT_NE(outText.find(c.out), std::string::npos) << outText;
         EXPECT_NE(errText.find(c.err), std::string::npos) << errText;
         if (c.status == 0)
@@ -194,10 +173,10 @@ TEST_F(ZgfTool, FollowsTheUsualCommandLineConventions)
     ASSERT_EQ(Run(std::string(ZGF_PROGRAM) + " create - '" + dir + "/a.zgm' >'" + archive + "'"), 0);
     EXPECT_EQ(Zgf("check " + archive), 0);
     ASSERT_EQ(Run("cat '" + archive + "' | " + ZGF_PROGRAM + " list - >'" + dir + "/listing'"), 0);
-    EXPECT_NE(ReadFile(dir + "/listing").find("         5 2001-09-09 01:46:40"), std::string::npos);
+    EXPECT_NE(FileText(dir + "/listing").find("         5 2001-09-09 01:46:40"), std::string::npos);
     ASSERT_EQ(Run("cat '" + archive + "' | " + ZGF_PROGRAM + " check -"), 0);
     ASSERT_EQ(Run("cat '" + archive + "' | " + ZGF_PROGRAM + " extract - '" + dir + "/x'"), 0);
-    EXPECT_EQ(ReadFile(dir + "/x/a.zgm"), "alpha");
+    EXPECT_EQ(FileText(dir + "/x/a.zgm"), "alpha");
 }
 
 }   // namespace

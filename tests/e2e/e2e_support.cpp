@@ -4,15 +4,6 @@
 #include <regex>
 #include <string.h>
 
-std::string WindowsPathOf(const char* unixPath)
-{
-    std::string path = std::string("Z:") + unixPath;
-    for (char& c : path)
-        if (c == '/')
-            c = '\\';
-    return path;
-}
-
 std::string UtilityPath()
 {
     return WindowsPathOf(TIDEWAR_UTILITY_UNIX_PATH);

@@ -2,7 +2,9 @@
 #ifndef TIDEWAR_TESTS_E2E_SUPPORT_H
 #define TIDEWAR_TESTS_E2E_SUPPORT_H
 
+#include "caller_line.h"
 #include "gui_driver.h"
+#include "test_folders.h"
 
 #include <string>
 #include <vector>
@@ -11,8 +13,6 @@
 std::string UtilityPath();
 // Windows path of a file beside the test program.
 std::string BesideTestProgram(const char* name);
-// Converts a Unix path to its Windows form on the Z: drive.
-std::string WindowsPathOf(const char* unixPath);
 
 // Runs the utility as a player would; the run is owned by the caller (delete it).
 DriverRun* RunUtility(const char* currentDir, const char* pathPrepend = nullptr,
@@ -22,5 +22,6 @@ std::vector<std::string> LogOf(const DriverRun* run);
 
 // Log lines every run starts with: banner, build stamp, search line.
 void ExpectStartupLines(const DriverRun* run);
+#define EXPECT_STARTUP_LINES(run) AT_CALLER(ExpectStartupLines(run))
 
 #endif

@@ -2,6 +2,7 @@
 // every stop with its box, and the log lines before it.
 #include "e2e_support.h"
 #include "fixtures.h"
+#include "test_files.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -29,6 +30,7 @@ static void ExpectStop(const DriverRun* run, const char* text, int errorIcon, in
     EXPECT_EQ(0, run->windowClosed);
     EXPECT_EQ(0u, run->exitCode);
 }
+#define EXPECT_STOP(run, text, errorIcon, logLines) AT_CALLER(ExpectStop(run, text, errorIcon, logLines))
 
 class GatesTest : public ::testing::Test {
 protected:
@@ -72,12 +74,12 @@ TEST_F(GatesTest, EachKnownSizeMeetsItsGate)
         SetUp();
         Install(c.size);
         DriverRun* run = RunUtility(kRoot);
-        ExpectStartupLines(run);
+        EXPECT_STARTUP_LINES(run);
         ASSERT_GE(run->logCount, 5);
         EXPECT_STREQ("Destination is C:\\tidewar-e2e-gates\\Game\\", run->log[3]);
         EXPECT_EQ(std::string("Current Version: ") + c.version, run->log[4]);
         if (c.stop) {
-            ExpectStop(run, c.stop, c.errorIcon, 5);
+            EXPECT_STOP(run, c.stop, c.errorIcon, 5);
         } else {
             ASSERT_GE(run->logCount, 7);
             EXPECT_EQ(0, strncmp(run->log[5], "Free Space: ", 12)) << run->log[5];
@@ -137,8 +139,8 @@ TEST_F(GatesTest, GameNotFoundOrNotIdentified)
                                              strcmp(c.file, "-") ? c.file : NULL));
         }
         DriverRun* run = RunUtility(kRoot);
-        ExpectStartupLines(run);
-        ExpectStop(run, c.text, 1, c.logLines);
+        EXPECT_STARTUP_LINES(run);
+        EXPECT_STOP(run, c.text, 1, c.logLines);
         delete run;
     }
 }
@@ -191,7 +193,7 @@ TEST_F(DriveTest, ExactThresholdPassesOneByteFewerStops)
     ASSERT_TRUE(WriteFileOfSize((game + "\\one-byte").c_str(), 1));
     ASSERT_LT(FreeBytes(), 0x2500000ull);
     run = RunUtility("C:\\");
-    ExpectStop(run, kNoSpace, 1, 5);
+    EXPECT_STOP(run, kNoSpace, 1, 5);
     delete run;
 }
 

@@ -1,9 +1,10 @@
 // The whole update on the real executable: every release that passes the gates, the files, archives and
 // registry values it leaves, Notepad, and the failure paths a player can meet.
+#include "archive_check.h"
 #include "e2e_support.h"
 #include "fixtures.h"
 #include "payload_paths.h"
-#include "test_text.h"
+#include "test_files.h"
 #include "zgf_fixture.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,12 @@ static const char* kBanners[] = {"TurnBanner0.zgp", "TurnBanner1.zgp", "TurnBann
 static const ArchiveContent kOldMaps = {{"fm_049_border.zgm", "old border"}, {"FullOcean.zgm", "old ocean"},
                                         {"Island.zgm", "island data"},       {"[Test].zgm", "brackets"}};
 static const ArchiveContent kOldPics = {{"TurnBanner0.zgp", "old banner"}, {"Portrait.zgp", "portrait"}};
+static const uint32_t kOldEntryTime = 1000000000;
+
+static bool WriteOldArchive(const std::string& path, const ArchiveContent& content)
+{
+    return WriteBytes(path, DeliveredArchive(content, kOldEntryTime));
+}
 
 static std::vector<std::string> StartAndGateLines(const char* version, const char* edition)
 {
@@ -49,8 +56,8 @@ class UpdateTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RemoveTree(kRoot.c_str());
-        ASSERT_TRUE(MakeDirectories(kGame.c_str()));
+        RemoveTree(kRoot);
+        ASSERT_TRUE(MakeDirectories(kGame));
         DeleteFileA((NotepadDir() + "\\notepad-calls.txt").c_str());
         DeleteFileA((NotepadDir() + "\\notepad-ended").c_str());
         DeleteRegistryTree(HKEY_LOCAL_MACHINE, kTestPublisherKey);
@@ -59,16 +66,16 @@ protected:
     {
         DeleteRegistryTree(HKEY_LOCAL_MACHINE, kTestLobbyKey);
         DeleteRegistryTree(HKEY_LOCAL_MACHINE, kTestPublisherKey);
-        RemoveTree(kRoot.c_str());
+        RemoveTree(kRoot);
     }
     void Install(DWORD exeSize, bool publisherKey, bool archives = true)
     {
         ASSERT_TRUE(SetLobbyRegistration(kGame.c_str(), "Tidewar.exe"));
-        ASSERT_TRUE(WriteFileOfSize((kGame + "Tidewar.exe").c_str(), exeSize));
-        ASSERT_TRUE(WriteFileBytes((kGame + "ReadMePatch.txt").c_str(), "old read-me", 11));
+        ASSERT_TRUE(WriteFileOfSize(kGame + "Tidewar.exe", exeSize));
+        ASSERT_TRUE(WriteText(kGame + "ReadMePatch.txt", "old read-me"));
         if (archives) {
-            ASSERT_TRUE(WriteTestArchive(kGame + "Maps.zgf", kOldMaps));
-            ASSERT_TRUE(WriteTestArchive(kGame + "Pics.zgf", kOldPics));
+            ASSERT_TRUE(WriteOldArchive(kGame + "Maps.zgf", kOldMaps));
+            ASSERT_TRUE(WriteOldArchive(kGame + "Pics.zgf", kOldPics));
         }
         if (publisherKey) {
             HKEY key;
@@ -191,64 +198,79 @@ static std::vector<ReleaseCase> ReleaseCases()
     };
 }
 
+// The archive at path follows every rule of a written archive and holds exactly expected.
 static void ExpectArchive(const std::string& path, const ArchiveContent& expected)
 {
-    ArchiveContent content;
-    std::string problem;
-    ASSERT_TRUE(ReadTestArchive(path, &content, &problem)) << path << ": " << problem;
-    EXPECT_EQ(expected, content) << path;
+    std::vector<uint8_t> bytes = ReadBytes(path);
+    ASSERT_EQ("", ArchiveProblem(bytes)) << path;
+    EXPECT_EQ(expected, ArchiveContentOf(bytes)) << path;
+}
+#define EXPECT_ARCHIVE(path, expected) AT_CALLER(ExpectArchive(path, expected))
+
+// One test a release, so that a release that fails does not hide the ones after it.
+class UpdateRelease : public UpdateTest, public ::testing::WithParamInterface<ReleaseCase> {};
+
+static void PrintTo(const ReleaseCase& c, std::ostream* out)
+{
+    *out << c.edition << " " << c.version;
 }
 
-TEST_F(UpdateTest, EveryReleaseThatPassesTheGatesIsUpdated)
+INSTANTIATE_TEST_SUITE_P(Releases, UpdateRelease, ::testing::ValuesIn(ReleaseCases()),
+                         [](const ::testing::TestParamInfo<ReleaseCase>& info) {
+                             std::string name = std::string("v") + info.param.version;
+                             for (char& c : name)
+                                 if (c == '.')
+                                     c = '_';
+                             return name;
+                         });
+
+TEST_P(UpdateRelease, EveryReleaseThatPassesTheGatesIsUpdated)
 {
-    for (const ReleaseCase& c : ReleaseCases()) {
-        SCOPED_TRACE(c.version);
-        SetUp();
-        Install(c.exeSize, true);
-        DriverRun* run = Run();
+    const ReleaseCase& c = GetParam();
+    Install(c.exeSize, true);
+    DriverRun* run = Run();
 
-        std::vector<std::string> log = LogOf(run);
-        ASSERT_GE(log.size(), 7u);
-        log[5] = "";   // the free-space figure depends on the machine
-        std::vector<std::string> expected = Concat({StartAndGateLines(c.version, c.edition), c.actionLines});
-        EXPECT_EQ(expected, std::vector<std::string>(log.begin() + 3, log.end()));
+    std::vector<std::string> log = LogOf(run);
+    ASSERT_GE(log.size(), 7u);
+    log[5] = "";   // the free-space figure depends on the machine
+    std::vector<std::string> expected = Concat({StartAndGateLines(c.version, c.edition), c.actionLines});
+    EXPECT_EQ(expected, std::vector<std::string>(log.begin() + 3, log.end()));
 
-        ASSERT_EQ(1, run->boxCount) << run->boxes[0].text;
-        EXPECT_STREQ(kDone, run->boxes[0].text);
-        EXPECT_EQ(1, run->boxes[0].owned);
-        EXPECT_EQ(0, run->boxes[0].errorIcon);
-        EXPECT_EQ(1, run->boxes[0].probeSeen) << "the completion box came before Notepad ended";
-        EXPECT_EQ(1, run->windowClosed);
-        EXPECT_EQ(0u, run->exitCode);
-        EXPECT_EQ("notepad.exe \"" + kGame + "ReadMePatch.txt\"\n", FileText(NotepadDir() + "\\notepad-calls.txt"));
+    ASSERT_EQ(1, run->boxCount) << run->boxes[0].text;
+    EXPECT_STREQ(kDone, run->boxes[0].text);
+    EXPECT_EQ(1, run->boxes[0].owned);
+    EXPECT_EQ(0, run->boxes[0].errorIcon);
+    EXPECT_EQ(1, run->boxes[0].probeSeen) << "the completion box came before Notepad ended";
+    EXPECT_EQ(1, run->windowClosed);
+    EXPECT_EQ(0u, run->exitCode);
+    EXPECT_EQ("notepad.exe \"" + kGame + "ReadMePatch.txt\"\n", FileText(NotepadDir() + "\\notepad-calls.txt"));
 
-        for (const auto& file : c.written)
-            EXPECT_TRUE(FileText(kGame + file.first) == Payload(file.second)) << file.first;
-        ArchiveContent maps = kOldMaps, pics = kOldPics;
-        if (c.mapsRebuilt) {
-            maps.erase("fm_049_border.zgm");
-            for (size_t i = 0; i < 7; i++)
-                maps[kMapFiles[i]] = Payload(kMapPayloads[i]);
-        }
-        if (c.picsRebuilt)
-            for (int i = 0; i < 5; i++)
-                pics[kBanners[i]] = Payload(std::to_string(105 + i) + "-" + kBanners[i]);
-        ExpectArchive(kGame + "Maps.zgf", maps);
-        ExpectArchive(kGame + "Pics.zgf", pics);
-        for (const char* name : kMapFiles)
-            EXPECT_EQ("<missing>", FileText(kGame + name)) << name;
-        for (const char* name : kBanners)
-            EXPECT_EQ("<missing>", FileText(kGame + name)) << name;
-        EXPECT_EQ("<missing>", FileText(kGame + "Maps.tmp"));
-        EXPECT_EQ("<missing>", FileText(kGame + "Tidewar.exe~"));
-
-        DWORD type;
-        EXPECT_EQ(std::string("1.3.3", 6), RegistryValue("ZoneVersion", &type));
-        EXPECT_EQ((DWORD)REG_BINARY, type);
-        EXPECT_EQ(std::string(c.versionValue, 6), RegistryValue("Version", &type));
-        EXPECT_EQ((DWORD)REG_BINARY, type);
-        delete run;
+    for (const auto& file : c.written)
+        EXPECT_TRUE(FileText(kGame + file.first) == Payload(file.second)) << file.first;
+    ArchiveContent maps = kOldMaps, pics = kOldPics;
+    if (c.mapsRebuilt) {
+        maps.erase("fm_049_border.zgm");
+        for (size_t i = 0; i < 7; i++)
+            maps[kMapFiles[i]] = Payload(kMapPayloads[i]);
     }
+    if (c.picsRebuilt)
+        for (int i = 0; i < 5; i++)
+            pics[kBanners[i]] = Payload(std::to_string(105 + i) + "-" + kBanners[i]);
+    EXPECT_ARCHIVE(kGame + "Maps.zgf", maps);
+    EXPECT_ARCHIVE(kGame + "Pics.zgf", pics);
+    for (const char* name : kMapFiles)
+        EXPECT_EQ("<missing>", FileText(kGame + name)) << name;
+    for (const char* name : kBanners)
+        EXPECT_EQ("<missing>", FileText(kGame + name)) << name;
+    EXPECT_EQ("<missing>", FileText(kGame + "Maps.tmp"));
+    EXPECT_EQ("<missing>", FileText(kGame + "Tidewar.exe~"));
+
+    DWORD type;
+    EXPECT_EQ(std::string("1.3.3", 6), RegistryValue("ZoneVersion", &type));
+    EXPECT_EQ((DWORD)REG_BINARY, type);
+    EXPECT_EQ(std::string(c.versionValue, 6), RegistryValue("Version", &type));
+    EXPECT_EQ((DWORD)REG_BINARY, type);
+    delete run;
 }
 
 TEST_F(UpdateTest, SecondRunFindsTheNewReleaseAndChangesNothing)
@@ -328,10 +350,10 @@ TEST_F(UpdateTest, OverlongPathIsRefusedNeverCut)
     std::string deep = kRoot + "\\" + std::string(100, 'a') + "\\" + std::string(100, 'b') + "\\";
     deep += std::string(242 - deep.size() - 1, 'c') + "\\";
     ASSERT_EQ(242u, deep.size());
-    ASSERT_TRUE(MakeDirectories(deep.substr(0, deep.size() - 1).c_str()));
+    ASSERT_TRUE(MakeDirectories(deep.substr(0, deep.size() - 1)));
     ASSERT_TRUE(SetLobbyRegistration(deep.c_str(), "Tidewar.exe"));
-    ASSERT_TRUE(WriteFileOfSize((deep + "Tidewar.exe").c_str(), 468992));   // 1.2.0
-    ASSERT_TRUE(WriteTestArchive(deep + "Maps.zgf", kOldMaps));
+    ASSERT_TRUE(WriteFileOfSize(deep + "Tidewar.exe", 468992));   // 1.2.0
+    ASSERT_TRUE(WriteOldArchive(deep + "Maps.zgf", kOldMaps));
     DriverRun* run = Run();
     ASSERT_EQ(1, run->boxCount);
     EXPECT_STREQ("The path of RegionalSeaLines.zgm in the game directory is longer than 259 characters!\n"
@@ -378,7 +400,7 @@ TEST_F(UpdateTest, FlippedPayloadByteFailsItsRowAndKeepsTheOldRelease)
     ASSERT_NE(std::string::npos, at);
     utility[at + payload.size() / 2] ^= 0x01;
     std::string damaged = kRoot + "\\damaged-update.exe";
-    ASSERT_TRUE(WriteFileBytes(damaged.c_str(), utility.data(), (DWORD)utility.size()));
+    ASSERT_TRUE(WriteText(damaged, utility));
 
     Install(468992, true);   // 1.2.0: FullOcean.zgm is a queue row after the new executable's row
     std::string exe = FileText(kGame + "Tidewar.exe"), maps = FileText(kGame + "Maps.zgf");
@@ -408,7 +430,7 @@ TEST(FullDisk, FailedWriteKeepsTheOldFileAndFailsTheRun)
         GTEST_SKIP() << "needs a RAM disk drive (run through cmake/with-drive)";
     std::string game = std::string(drive) + ":\\Game\\";
     ASSERT_TRUE(SetLobbyRegistration(game.c_str(), "Tidewar.exe"));
-    ASSERT_TRUE(WriteFileOfSize((game + "Tidewar.exe").c_str(), 446464));   // 1.3.1
+    ASSERT_TRUE(WriteFileOfSize(game + "Tidewar.exe", 446464));   // 1.3.1
     std::string before = FileText(game + "Tidewar.exe");
     DriverRun* run = RunUtility("C:\\", WindowsPathOf(TIDEWAR_STANDIN_NOTEPAD_UNIX).c_str());
     ASSERT_EQ(2, run->boxCount);

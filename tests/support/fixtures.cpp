@@ -1,7 +1,5 @@
 #include "fixtures.h"
 
-#include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
 
 const char kTestLobbyKey[] = "SOFTWARE\\Microsoft\\DirectPlay\\Applications\\Tidewar";
@@ -51,86 +49,4 @@ int SetLobbyRegistration(const char* currentDirectory, const char* file)
     if (!currentDirectory && !file)
         ok &= SetLobbyValueRaw("Unrelated", "", 1, REG_SZ);
     return ok;
-}
-
-int MakeDirectories(const char* path)
-{
-    char partial[MAX_PATH];
-    size_t length = strlen(path);
-    if (length >= sizeof partial)
-        return 0;
-    for (size_t i = 0; i <= length; i++) {
-        partial[i] = path[i];
-        if ((path[i] == '\\' || path[i] == '\0') && i > 2) {
-            partial[i] = '\0';
-            CreateDirectoryA(partial, NULL);
-            partial[i] = path[i];
-        }
-    }
-    DWORD attributes = GetFileAttributesA(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-int RemoveTree(const char* path)
-{
-    char pattern[MAX_PATH];
-    snprintf(pattern, sizeof pattern, "%s\\*", path);
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(pattern, &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            if (strcmp(found.cFileName, ".") == 0 || strcmp(found.cFileName, "..") == 0)
-                continue;
-            char child[MAX_PATH];
-            snprintf(child, sizeof child, "%s\\%s", path, found.cFileName);
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                RemoveTree(child);
-            } else {
-                SetFileAttributesA(child, FILE_ATTRIBUTE_NORMAL);
-                DeleteFileA(child);
-            }
-        } while (FindNextFileA(search, &found));
-        FindClose(search);
-    }
-    RemoveDirectoryA(path);
-    return GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES;
-}
-
-int WriteFileBytes(const char* path, const void* bytes, DWORD length)
-{
-    FILE* file = fopen(path, "wb");
-    if (!file)
-        return 0;
-    int ok = fwrite(bytes, 1, length, file) == length;
-    ok &= fclose(file) == 0;
-    return ok;
-}
-
-int WriteFileOfSize(const char* path, DWORD size)
-{
-    unsigned char* bytes = (unsigned char*)malloc(size ? size : 1);
-    for (DWORD i = 0; i < size; i++)
-        bytes[i] = (unsigned char)(i * 7 + 3);
-    if (size >= 2) {
-        bytes[0] = 'M';
-        bytes[1] = 'Z';
-    }
-    int ok = WriteFileBytes(path, bytes, size);
-    free(bytes);
-    return ok;
-}
-
-long ReadWholeFile(const char* path, unsigned char** bytes)
-{
-    *bytes = NULL;
-    FILE* file = fopen(path, "rb");
-    if (!file)
-        return -1;
-    fseek(file, 0, SEEK_END);
-    long size = ftell(file);
-    fseek(file, 0, SEEK_SET);
-    *bytes = (unsigned char*)malloc(size ? size : 1);
-    long got = (long)fread(*bytes, 1, size, file);
-    fclose(file);
-    return got == size ? size : -1;
 }

@@ -1,16 +1,4 @@
 #include "test_text.h"
-#include "fixtures.h"
-
-#include <stdlib.h>
-
-std::string FileText(const std::string& path)
-{
-    unsigned char* bytes = NULL;
-    long size = ReadWholeFile(path.c_str(), &bytes);
-    std::string text = size < 0 ? std::string("<missing>") : std::string((char*)bytes, size);
-    free(bytes);
-    return text;
-}
 
 std::vector<std::string> ListBoxLines(HWND list)
 {

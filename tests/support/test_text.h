@@ -1,4 +1,4 @@
-// Text helpers of the in-process tests: a file's bytes, the lines of a list box.
+// Text of this process's windows for the in-process tests: the lines of a list box.
 #ifndef TIDEWAR_TESTS_TEST_TEXT_H
 #define TIDEWAR_TESTS_TEST_TEXT_H
 
@@ -6,9 +6,6 @@
 
 #include <string>
 #include <vector>
-
-// The whole file as bytes, or "<missing>" when it cannot be read.
-std::string FileText(const std::string& path);
 
 // Every line of a list box of this process, in order.
 std::vector<std::string> ListBoxLines(HWND list);

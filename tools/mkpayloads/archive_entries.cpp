@@ -29,22 +29,23 @@ static const EntryPlan kTextEntries[] = {
 
 // The archive's language is its target's stem ("Swedish.zgf"); the font archive is told by its kind
 // of entries.
-static int IsFontArchive(const PayloadInfo* info)
+static int IsFontArchive(const StandinPayload* info)
 {
     return strcmp(info->target, "Fonts.zgf") == 0;
 }
 
 static Bytes gEntry;
 
-int WriteArchiveEntries(const PayloadInfo* info, const char* dir)
+unsigned ArchiveEntryCount(const StandinPayload* info)
+{
+    return IsFontArchive(info) ? sizeof kFontEntries / sizeof kFontEntries[0]
+                               : sizeof kTextEntries / sizeof kTextEntries[0];
+}
+
+int WriteArchiveEntries(const StandinPayload* info, const char* dir)
 {
     const EntryPlan* plans = IsFontArchive(info) ? kFontEntries : kTextEntries;
-    unsigned count = IsFontArchive(info) ? sizeof kFontEntries / sizeof kFontEntries[0]
-                                         : sizeof kTextEntries / sizeof kTextEntries[0];
-    if (count != info->entryCount) {
-        fprintf(stderr, "mkpayloads: %u entries made for %u, %u wanted\n", count, info->id, info->entryCount);
-        return 0;
-    }
+    unsigned count = ArchiveEntryCount(info);
 
     // An archive without spare slots: header, entry table, names with terminators, then the data.
     uint32_t directory = 24 + 16 * count;

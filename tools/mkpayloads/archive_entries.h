@@ -5,8 +5,11 @@
 
 #include "catalogue.h"
 
+// How many entries the archive that WriteArchiveEntries makes for info holds.
+unsigned ArchiveEntryCount(const StandinPayload* info);
+
 // Writes the entry files of the archive payload info into dir and prints their names, one a line, in
 // the order to hand them to zgf create; 1 on success.
-int WriteArchiveEntries(const PayloadInfo* info, const char* dir);
+int WriteArchiveEntries(const StandinPayload* info, const char* dir);
 
 #endif

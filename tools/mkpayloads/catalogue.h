@@ -1,5 +1,6 @@
-// The 25 payloads that the utility carries: ids, the names of the files they become, and the size that
-// each stand-in must have in its plain form.
+// The generator's table of the payloads that the utility carries: ids, the names of the files they
+// become, the size that each stand-in must have in its plain form, and its kind; from the payload table
+// (payloads/catalogue.txt) through the generated payload_list.h.
 #ifndef TIDEWAR_MKPAYLOADS_CATALOGUE_H
 #define TIDEWAR_MKPAYLOADS_CATALOGUE_H
 
@@ -14,22 +15,21 @@ enum PayloadKind {
     KIND_README       // the update's read-me text
 };
 
-struct PayloadInfo {
+struct StandinPayload {
     unsigned id;
     const char* target;     // the file name it is written as; the payload file is "<id>-<target>"
     uint32_t plainSize;     // decoded size when packed, else the stored size
     int packed;             // 1 when the build packs it
     PayloadKind kind;
-    unsigned entryCount;    // archives only
 };
 
-extern const PayloadInfo kPayloads[];
+extern const StandinPayload kPayloads[];
 extern const unsigned kPayloadCount;
 
 // The row of an id, or null.
-const PayloadInfo* FindPayload(unsigned id);
+const StandinPayload* FindPayload(unsigned id);
 
 // "<id>-<target>" into name (260 bytes).
-void PayloadFileName(const PayloadInfo* info, char* name);
+void PayloadFileName(const StandinPayload* info, char* name);
 
 #endif

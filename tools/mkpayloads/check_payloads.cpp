@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "archive_entries.h"
 #include "bytes.h"
 #include "catalogue.h"
 
@@ -47,22 +48,23 @@ static const char* CheckReadMe(void)
     return lines == 69 ? 0 : "not 69 lines";
 }
 
-static const char* CheckArchive(const PayloadInfo* info)
+static const char* CheckArchive(const StandinPayload* info)
 {
     if (gFile.size < 24 || memcmp(gFile.data, "ZGFs", 4) != 0 || ReadU32(gFile.data + 4) != 0x00010001)
         return "no ZGF header";
     if (ReadU32(gFile.data + 8) != gFile.size)
         return "totalSize differs from the file";
-    if (ReadU32(gFile.data + 12) != info->entryCount)
+    unsigned entryCount = ArchiveEntryCount(info);
+    if (ReadU32(gFile.data + 12) != entryCount)
         return "wrong entry count";
     uint32_t directorySize = ReadU32(gFile.data + 16);
-    if (directorySize < 24 + 16 * info->entryCount || directorySize > gFile.size)
+    if (directorySize < 24 + 16 * entryCount || directorySize > gFile.size)
         return "directory size out of range";
     return 0;
 }
 
 // Why the loaded file is not a good stand-in for info, or null.
-static const char* CheckOne(const PayloadInfo* info)
+static const char* CheckOne(const StandinPayload* info)
 {
     if (gFile.size != info->plainSize)
         return "wrong size";
@@ -87,7 +89,7 @@ int CheckPayloads(const char* dir)
 {
     int ok = 1;
     for (unsigned i = 0; i < kPayloadCount; i++) {
-        const PayloadInfo* info = &kPayloads[i];
+        const StandinPayload* info = &kPayloads[i];
         char name[260], path[600];
         PayloadFileName(info, name);
         snprintf(path, sizeof path, "%s/%s", dir, name);

@@ -17,11 +17,12 @@ static const char kUsage[] =
     "       mkpayloads entries ID DIR   the entry files of archive ID into DIR, names on stdout\n"
     "       mkpayloads pad ID FILE      pads the program FILE to the size of payload ID\n"
     "       mkpayloads check DIR        checks the 25 payload files in DIR\n"
-    "       mkpayloads name ID          prints the file name of payload ID\n";
+    "       mkpayloads name ID          prints the file name of payload ID\n"
+    "       mkpayloads archives         prints the ids of the archive payloads, one a line\n";
 
-static const PayloadInfo* PayloadArgument(const char* text)
+static const StandinPayload* PayloadArgument(const char* text)
 {
-    const PayloadInfo* info = FindPayload((unsigned)strtoul(text, 0, 10));
+    const StandinPayload* info = FindPayload((unsigned)strtoul(text, 0, 10));
     if (!info)
         fprintf(stderr, "mkpayloads: no payload %s\n", text);
     return info;
@@ -31,7 +32,7 @@ static const PayloadInfo* PayloadArgument(const char* text)
 static int WriteFiles(const char* dir)
 {
     for (unsigned i = 0; i < kPayloadCount; i++) {
-        const PayloadInfo* info = &kPayloads[i];
+        const StandinPayload* info = &kPayloads[i];
         Random random;
         RandomSeed(&random, info->id);
         BytesStart(&gPayload, info->plainSize);
@@ -61,7 +62,7 @@ static int WriteFiles(const char* dir)
 }
 
 // Appends filler to a linked program so that its size becomes the release's.
-static int PadProgram(const PayloadInfo* info, const char* path)
+static int PadProgram(const StandinPayload* info, const char* path)
 {
     FILE* file = fopen(path, "rb");
     if (!file) {
@@ -88,19 +89,24 @@ int main(int argc, char** argv)
     if (argc == 3 && strcmp(argv[1], "files") == 0) {
         ok = WriteFiles(argv[2]);
     } else if (argc == 4 && strcmp(argv[1], "entries") == 0) {
-        const PayloadInfo* info = PayloadArgument(argv[2]);
+        const StandinPayload* info = PayloadArgument(argv[2]);
         ok = info && info->kind == KIND_ARCHIVE && WriteArchiveEntries(info, argv[3]);
     } else if (argc == 4 && strcmp(argv[1], "pad") == 0) {
-        const PayloadInfo* info = PayloadArgument(argv[2]);
+        const StandinPayload* info = PayloadArgument(argv[2]);
         ok = info && info->kind == KIND_PROGRAM && PadProgram(info, argv[3]);
     } else if (argc == 3 && strcmp(argv[1], "name") == 0) {
-        const PayloadInfo* info = PayloadArgument(argv[2]);
+        const StandinPayload* info = PayloadArgument(argv[2]);
         if (info) {
             char name[260];
             PayloadFileName(info, name);
             printf("%s\n", name);
         }
         ok = info != 0;
+    } else if (argc == 2 && strcmp(argv[1], "archives") == 0) {
+        for (unsigned i = 0; i < kPayloadCount; i++)
+            if (kPayloads[i].kind == KIND_ARCHIVE)
+                printf("%u\n", kPayloads[i].id);
+        ok = 1;
     } else if (argc == 3 && strcmp(argv[1], "check") == 0) {
         ok = CheckPayloads(argv[2]);
     } else {

@@ -34,28 +34,6 @@ void RemoveScratchGame(const std::string& folder)
     rmdir(folder.c_str());
 }
 
-void WriteHostFile(const std::string& path, const std::string& bytes)
-{
-    FILE* file = fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        abort();
-    fwrite(bytes.data(), 1, bytes.size(), file);
-    fclose(file);
-}
-
-std::string ReadHostFile(const std::string& path)
-{
-    FILE* file = fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        return "<missing>";
-    std::string bytes;
-    char chunk[65536];
-    for (size_t got; (got = fread(chunk, 1, sizeof chunk, file)) > 0;)
-        bytes.append(chunk, got);
-    fclose(file);
-    return bytes;
-}
-
 std::vector<std::string> FolderNames(const std::string& folder)
 {
     std::vector<std::string> names;

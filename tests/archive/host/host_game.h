@@ -12,9 +12,6 @@
 std::string UseScratchGame(const char* name);
 void RemoveScratchGame(const std::string& folder);
 
-void WriteHostFile(const std::string& path, const std::string& bytes);
-// The whole file, or "<missing>".
-std::string ReadHostFile(const std::string& path);
 // Names in the folder, sorted.
 std::vector<std::string> FolderNames(const std::string& folder);
 

@@ -1,7 +1,8 @@
 // The whole merge on the host, over the POSIX twin of the platform edge, under ASan and UBSan: the worked
 // example, the edges of the merge, and every fatal exit with what it leaves on disk.
 #include "archive.h"
-#include "archive_bytes.h"
+#include "test_files.h"
+#include "zgf_fixture.h"
 #include "host_game.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ protected:
         FileProcessListFree();
         RemoveScratchGame(folder);
     }
-    void Archive(const std::vector<TestEntry>& entries) { WriteHostFile(folder + "Maps.zgf", Text(DeliveredArchive(entries))); }
+    void Archive(const std::vector<TestEntry>& entries) { WriteText(folder + "Maps.zgf", Text(DeliveredArchive(entries))); }
     void Rebuild()
     {
         SetRebuildTarget("Maps.zgf");
@@ -38,7 +39,7 @@ protected:
     // Entries of the rebuilt archive in directory order, after the archive rules were checked.
     std::vector<TestEntry> Result()
     {
-        std::vector<uint8_t> bytes = Bytes(ReadHostFile(folder + "Maps.zgf"));
+        std::vector<uint8_t> bytes = Bytes(FileText(folder + "Maps.zgf"));
         char problem[256] = "";
         EXPECT_EQ(ZGF_CHECK_OK, CheckDirectory(bytes.data(), bytes.size()));
         EXPECT_TRUE(CheckArchiveRules(bytes.data(), bytes.size(), problem, sizeof problem)) << problem;
@@ -61,8 +62,8 @@ std::vector<std::string> Names(const std::vector<TestEntry>& entries)
 TEST_F(HostMerge, WorkedExampleReplacesAndCarriesOver)
 {
     Archive({{"A", "aaa", 100}, {"B", "bbbb", 200}, {"C", "cc", 300}});
-    WriteHostFile(folder + "b", "new b!");
-    WriteHostFile(folder + "D", "dddddddd");
+    WriteText(folder + "b", "new b!");
+    WriteText(folder + "D", "dddddddd");
     FileProcessListPush("B");   // found as the disk spells it
     FileProcessListPush("D");
     Rebuild();
@@ -74,10 +75,10 @@ TEST_F(HostMerge, WorkedExampleReplacesAndCarriesOver)
 TEST_F(HostMerge, NothingPendingChangesNothing)
 {
     Archive({{"A", "aaa", 100}});
-    std::string before = ReadHostFile(folder + "Maps.zgf");
+    std::string before = FileText(folder + "Maps.zgf");
     FileProcessListPush("Gone.zgm");
     Rebuild();
-    EXPECT_EQ(before, ReadHostFile(folder + "Maps.zgf"));
+    EXPECT_EQ(before, FileText(folder + "Maps.zgf"));
     EXPECT_NE(nullptr, gFileProcessList);
     EXPECT_EQ(0, gCleanupList.count);
 }
@@ -85,21 +86,21 @@ TEST_F(HostMerge, NothingPendingChangesNothing)
 TEST_F(HostMerge, TemporaryNamesThatExistAreLeftAlone)
 {
     Archive({{"A", "aaa", 100}});
-    WriteHostFile(folder + "Maps.tmp", "someone's");
-    WriteHostFile(folder + "Maps.000", "someone else's");
-    WriteHostFile(folder + "N", "n");
+    WriteText(folder + "Maps.tmp", "someone's");
+    WriteText(folder + "Maps.000", "someone else's");
+    WriteText(folder + "N", "n");
     FileProcessListPush("N");
     Rebuild();
     EXPECT_STREQ((folder + "Maps.001").c_str(), gCleanupList.paths[0]);
-    EXPECT_EQ("someone's", ReadHostFile(folder + "Maps.tmp"));
-    EXPECT_EQ("someone else's", ReadHostFile(folder + "Maps.000"));
+    EXPECT_EQ("someone's", FileText(folder + "Maps.tmp"));
+    EXPECT_EQ("someone else's", FileText(folder + "Maps.000"));
     EXPECT_EQ((std::vector<std::string>{"A=aaa", "N=n"}), Names(Result()));
 }
 
 TEST_F(HostMerge, OnlyTheFirstOfEqualNamesIsReplaced)
 {
     Archive({{"map", "first", 1}, {"MAP", "second", 2}});
-    WriteHostFile(folder + "Map", "new");
+    WriteText(folder + "Map", "new");
     FileProcessListPush("Map");
     Rebuild();
     std::vector<std::string> names = Names(Result());
@@ -133,8 +134,8 @@ TEST_F(HostMerge, FatalExitsLeaveTheOldArchive)
         RemoveScratchGame(folder);
         folder = UseScratchGame("fatal");
         if (!row.bytes.empty())
-            WriteHostFile(folder + "Maps.zgf", Text(row.bytes));
-        WriteHostFile(folder + "Pend.zgm", "pending");
+            WriteText(folder + "Maps.zgf", Text(row.bytes));
+        WriteText(folder + "Pend.zgm", "pending");
         FileProcessListPush("Pend.zgm");
         EXPECT_EXIT(Rebuild(), ::testing::ExitedWithCode(row.code), row.message);
         std::vector<std::string> expected = {"Pend.zgm"};
@@ -142,7 +143,7 @@ TEST_F(HostMerge, FatalExitsLeaveTheOldArchive)
             expected.insert(expected.begin(), "Maps.zgf");
         EXPECT_EQ(expected, FolderNames(folder));
         if (!row.bytes.empty())
-            EXPECT_EQ(Text(row.bytes), ReadHostFile(folder + "Maps.zgf"));
+            EXPECT_EQ(Text(row.bytes), FileText(folder + "Maps.zgf"));
     }
 }
 

@@ -3,7 +3,8 @@
 // against the archive rules and a plain model of the merge. A fatal exit must leave the old archive and
 // the loose files as they were and no temporary archive; a valid old archive must never end in one.
 #include "archive.h"
-#include "archive_bytes.h"
+#include "test_files.h"
+#include "zgf_fixture.h"
 #include "fatal_hook.h"
 #include "host_game.h"
 
@@ -87,9 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     for (const std::string& name : FolderNames(folder))
         remove((folder + name).c_str());
     std::string archiveText(archive.begin(), archive.end());
-    WriteHostFile(folder + "Maps.zgf", archiveText);
+    WriteText(folder + "Maps.zgf", archiveText);
     for (const auto& file : files)
-        WriteHostFile(folder + file.second.first, file.second.second);
+        WriteText(folder + file.second.first, file.second.second);
     FileProcessListFree();
     gCleanupList.count = 0;
     for (const std::string& name : pushed)
@@ -101,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     if (setjmp(sFatal) != 0) {
         Check(!valid, "a valid old archive ended in a fatal exit");
         Check(sFatalCode == 15 || sFatalCode == 16, "an unexpected exit code");
-        Check(ReadHostFile(folder + "Maps.zgf") == archiveText, "a fatal exit changed the old archive");
+        Check(FileText(folder + "Maps.zgf") == archiveText, "a fatal exit changed the old archive");
         for (const std::string& name : FolderNames(folder))
             Check(name.find(".tmp") == std::string::npos, "a fatal exit left the temporary archive");
         return 0;
@@ -109,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     RebuildArchive();
     Check(pushed.empty() || valid, "a damaged old archive was merged");
 
-    std::string result = ReadHostFile(folder + "Maps.zgf");
+    std::string result = FileText(folder + "Maps.zgf");
     if (pushed.empty()) {
         Check(result == archiveText, "nothing pending, yet the archive changed");
         return 0;

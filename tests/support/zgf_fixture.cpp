@@ -1,5 +1,4 @@
-// Archive bytes for the tests, built field by field so that a reader's fault cannot hide in a shared writer.
-#include "archive_bytes.h"
+#include "zgf_fixture.h"
 #include "zgf_format.h"
 
 #include <algorithm>
@@ -61,6 +60,14 @@ std::vector<uint8_t> DeliveredArchive(std::vector<TestEntry> entries)
     for (int i = (int)entries.size() - 1; i >= 0; i--)
         order.push_back(i);
     return BuildArchive(entries, order, 0, 0);
+}
+
+std::vector<uint8_t> DeliveredArchive(const ArchiveContent& content, uint32_t time)
+{
+    std::vector<TestEntry> entries;
+    for (const auto& item : content)
+        entries.push_back({item.first, item.second, time});
+    return DeliveredArchive(entries);
 }
 
 TestEntry ReadEntry(const std::vector<uint8_t>& bytes, uint32_t index, uint32_t* offset)

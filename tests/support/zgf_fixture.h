@@ -1,7 +1,9 @@
-// Builds ZGF archive bytes in the tests, in any layout the format allows, and patches fields of them.
-#ifndef TIDEWAR_TESTS_ARCHIVE_BYTES_H
-#define TIDEWAR_TESTS_ARCHIVE_BYTES_H
+// The tests' one writer of ZGF archive bytes, in any layout the format allows, built field by field so
+// that a reader's fault cannot hide in a writer it shares; and the field access to patch and read them.
+#ifndef TIDEWAR_TESTS_ZGF_FIXTURE_H
+#define TIDEWAR_TESTS_ZGF_FIXTURE_H
 
+#include <map>
 #include <stdint.h>
 #include <string>
 #include <vector>
@@ -12,6 +14,8 @@ struct TestEntry {
     uint32_t time;
 };
 
+typedef std::map<std::string, std::string> ArchiveContent;   // name -> data
+
 // The entries' table in the given order; names and data written in writeOrder (indexes into entries,
 // empty: table order), then spareSlots zero slots and spareNameBytes zero name bytes.
 std::vector<uint8_t> BuildArchive(const std::vector<TestEntry>& entries, const std::vector<int>& writeOrder,
@@ -19,6 +23,8 @@ std::vector<uint8_t> BuildArchive(const std::vector<TestEntry>& entries, const s
 
 // The form the update delivers whole: entries in name order, names and data in reverse order.
 std::vector<uint8_t> DeliveredArchive(std::vector<TestEntry> entries);
+// The same of a name -> data map, every entry with the given time.
+std::vector<uint8_t> DeliveredArchive(const ArchiveContent& content, uint32_t time);
 
 uint32_t Get32(const std::vector<uint8_t>& bytes, size_t offset);
 void Put32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value);
