@@ -17,15 +17,21 @@ COMPLETION = "Tidewar is now updated!\nTo Exit click on the X in the upper right
 FAILURE = "There was a error copying the files. This update did not compleate."
 ALREADY_RUNNING = "The Tidewar update is already running."
 
-# Loose files the queue rows write and the delete rows remove, with the payload each must equal.
-LOOSE_FILES = {
-    "FM_049_Border.zgm": "113-FM_049_Border.zgm", "FM_052_Border.zgm": "114-FM_052_Border.zgm",
-    "052_Border.zgm": "115-052_Border.zgm", "049_Border.zgm": "116-049_Border.zgm",
-    "FullOcean.zgm": "117-FullOcean.zgm", "000_NodeMap.zgm": "118-000_NodeMap.zgm",
-    "RegionalSeaLines.zgm": "119-RegionalSeaLines.zgm", "TurnBanner0.zgp": "105-TurnBanner0.zgp",
-    "TurnBanner1.zgp": "106-TurnBanner1.zgp", "TurnBanner2.zgp": "107-TurnBanner2.zgp",
-    "TurnBanner3.zgp": "108-TurnBanner3.zgp", "TurnBanner4.zgp": "109-TurnBanner4.zgp",
-}
+
+def loose_files():
+    """The loose files the queue rows write and the delete rows remove (the map and banner payloads of the
+    payload table), each with the payload file it must equal."""
+    table = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "payloads", "catalogue.txt")
+    files = {}
+    with open(table) as f:
+        for line in f:
+            fields = line.split()
+            if len(fields) == 6 and fields[0].isdigit() and fields[5] in ("banner", "grid-map", "node-map"):
+                files[fields[2]] = "%s-%s" % (fields[0], fields[2])
+    return files
+
+
+LOOSE_FILES = loose_files()
 ARCHIVES = ("Maps.zgf", "Pics.zgf")
 
 
