@@ -238,21 +238,29 @@ class Bench:
         process.wait()
         return parse_report(report)
 
-    def utility_pid(self, exe_win=None, wait_s=10.0):
-        """The Linux process of the running utility (Wine gives it its Windows path as argv[0])."""
+    def utility_pids(self, exe_win=None):
+        """The Linux processes of the utility (Wine gives each its Windows path as argv[0])."""
         wanted = (exe_win or self.exe_win()).encode()
+        pids = set()
+        for pid in os.listdir("/proc"):
+            if not pid.isdigit():
+                continue
+            try:
+                with open("/proc/%s/cmdline" % pid, "rb") as f:
+                    argv0 = f.read().split(b"\0", 1)[0]
+            except OSError:
+                continue
+            if argv0 == wanted:
+                pids.add(int(pid))
+        return pids
+
+    def utility_pid(self, earlier=(), exe_win=None, wait_s=10.0):
+        """The utility's process started after the processes in earlier (a copy that is still ending)."""
         deadline = time.monotonic() + wait_s
         while time.monotonic() < deadline:
-            for pid in os.listdir("/proc"):
-                if not pid.isdigit():
-                    continue
-                try:
-                    with open("/proc/%s/cmdline" % pid, "rb") as f:
-                        argv0 = f.read().split(b"\0", 1)[0]
-                except OSError:
-                    continue
-                if argv0 == wanted:
-                    return int(pid)
+            found = self.utility_pids(exe_win) - set(earlier)
+            if found:
+                return min(found)
             time.sleep(0.002)
         return None
 
@@ -337,8 +345,9 @@ def kill_at(bench, game_dir, stop, clear_registry=True):
     """Runs the utility and ends it with SIGKILL at the first event for which stop(event, counts) holds.
     Returns (killed, structural events seen when killed, report)."""
     watch = Watch(game_dir)
+    earlier = bench.utility_pids()
     process, report = bench.start(clear_registry)
-    pid = bench.utility_pid()
+    pid = bench.utility_pid(earlier)
     counts = {"structural": 0, "modify": {}}
     killed = False
     while process.poll() is None and not killed:
