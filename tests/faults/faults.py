@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Faults caused from outside the real utility under Wine, and what a player finds afterwards.
 
-    faults.py CASE --build BUILD_DIR --source SOURCE_DIR
+    faults.py CASE [--slice K/N] --build BUILD_DIR --source SOURCE_DIR
 
 Cases: kill (a kill after every change in the game folder and inside each rebuild), full-disk (a small
 disk that runs out at successive writes), unwritable (each file the run replaces made immutable in turn),
 two-copies (two copies started together), flush-order (each replacement reaches the disk before its
 rename, from the recorded system calls). Each case prints a table of what it tried and exits 0 when every
-check passed, 1 when one failed, 77 when the case cannot run here."""
+check passed, 1 when one failed, 77 when the case cannot run here. With --slice K/N a kill sweep tries only
+its kill points K, K+N, K+2N...: N runs side by side share the sweep out."""
 
 import argparse
 import os
@@ -118,7 +119,7 @@ def creation_points(events):
             for n, (mask, name) in enumerate(structural, 1) if mask & IN_CREATE]
 
 
-def case_kill(bench, at_creation=False):
+def case_kill(bench, at_creation=False, part=(1, 1)):
     if shutil.which("strace") is None:
         raise Skip("no strace to inject the kills with")
     game_unix = os.path.join(bench.root_unix, "Game")
@@ -126,7 +127,11 @@ def case_kill(bench, at_creation=False):
     template = template_files()
     events, final, final_registry = reference(bench, game_unix, template)
     points = creation_points(events) if at_creation else kill_points(events, final, game_unix)
-    table = Table("kill sweep", ["kill point", "killed", "rerun found", "checks"])
+    title = "kill sweep"
+    if part != (1, 1):
+        title = "kill sweep, slice %d/%d of %d points" % (part[0], part[1], len(points))
+        points = points[part[0] - 1::part[1]]
+    table = Table(title, ["kill point", "killed", "rerun found", "checks"])
     started = time.monotonic()
     for label, kind, argument in points:
         lay_out(game_unix, template)
@@ -414,20 +419,40 @@ def case_flush_order(bench):
     return table.finish()
 
 
-CASES = {"kill": case_kill, "kill-at-creation": lambda bench: case_kill(bench, at_creation=True), "full-disk": case_full_disk, "unwritable": case_unwritable,
+CASES = {"kill": case_kill, "kill-at-creation": lambda bench, **part: case_kill(bench, at_creation=True, **part), "full-disk": case_full_disk, "unwritable": case_unwritable,
          "two-copies": case_two_copies, "flush-order": case_flush_order}
+SLICED = ("kill", "kill-at-creation")
+
+
+def slice_of(text):
+    """K/N with 1 <= K <= N."""
+    try:
+        k, n = (int(part) for part in text.split("/"))
+    except ValueError:
+        raise argparse.ArgumentTypeError("not K/N: %s" % text)
+    if not 1 <= k <= n:
+        raise argparse.ArgumentTypeError("K/N needs 1 <= K <= N: %s" % text)
+    return k, n
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("case", choices=sorted(CASES))
+    parser.add_argument("--slice", type=slice_of, default=(1, 1), metavar="K/N",
+                        help="a kill sweep's points K, K+N, K+2N... only")
     parser.add_argument("--build", required=True, help="the win32 build folder")
     parser.add_argument("--source", required=True, help="the source tree")
     args = parser.parse_args()
+    folder, options = args.case, {}
+    if args.slice != (1, 1):
+        if args.case not in SLICED:
+            parser.error("--slice is for %s only" % " and ".join(SLICED))
+        # A folder of its own, should slices ever share a prefix.
+        folder, options = "%s-%d-of-%d" % (args.case, *args.slice), {"part": args.slice}
     bench = None
     try:
-        bench = Bench(os.path.abspath(args.build), os.path.abspath(args.source), args.case)
-        status = CASES[args.case](bench)
+        bench = Bench(os.path.abspath(args.build), os.path.abspath(args.source), folder)
+        status = CASES[args.case](bench, **options)
     except Skip as reason:
         print("skipped: %s" % reason)
         return 77
