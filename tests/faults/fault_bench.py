@@ -341,25 +341,30 @@ class Watch:
         os.close(self.fd)
 
 
-def kill_at(bench, game_dir, stop, clear_registry=True):
-    """Runs the utility and ends it with SIGKILL at the first event for which stop(event, counts) holds.
-    Returns (killed, structural events seen when killed, report)."""
+def kill_at(bench, game_dir, stop, clear_registry=True, after_kill=None):
+    """Runs the utility and ends it with SIGKILL at the first event for which stop(event, counts) holds,
+    then calls after_kill. Returns (killed, structural events seen when killed, report)."""
     watch = Watch(game_dir)
     earlier = bench.utility_pids()
     process, report = bench.start(clear_registry)
     pid = bench.utility_pid(earlier)
-    counts = {"structural": 0, "modify": {}}
+    counts = {"structural": 0, "modify": {}, "by mask": {}}
     killed = False
     while process.poll() is None and not killed:
         for mask, name in watch.events(0.05):
             if mask & STRUCTURAL:
                 counts["structural"] += 1
+            for kind in (IN_CREATE, IN_MOVED_TO, IN_DELETE):
+                if mask & kind:
+                    counts["by mask"][kind] = counts["by mask"].get(kind, 0) + 1
             if mask & IN_MODIFY:
                 counts["modify"][name] = counts["modify"].get(name, 0) + 1
             if pid is not None and stop((mask, name), counts):
                 try:
                     os.kill(pid, signal.SIGKILL)
                     killed = True
+                    if after_kill is not None:
+                        after_kill()
                 except ProcessLookupError:
                     pass
                 break

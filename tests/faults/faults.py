@@ -89,12 +89,12 @@ def kill_points(events, final, game_unix):
     created = [name for mask, name in events if mask & IN_CREATE]
     for n, name in enumerate(created, 1):
         points.append(("just before %s reaches the disk" % name, "flush", n))
-    structural = [e for e in events if e[0] & STRUCTURAL]
-    for n, (mask, name) in enumerate(structural, 1):
-        if mask & (IN_MOVED_TO | IN_DELETE):
-            kind = "rename to" if mask & IN_MOVED_TO else "delete of"
-            points.append(("after the %s %s" % (kind, name), "event",
-                           lambda e, c, n=n: bool(e[0] & STRUCTURAL) and c["structural"] == n))
+    renames = [name for mask, name in events if mask & IN_MOVED_TO]
+    deletes = [name for mask, name in events if mask & IN_DELETE]
+    for n, name in enumerate(renames, 1):
+        points.append(("after the rename to %s" % name, "rename", n))
+    for n, name in enumerate(deletes, 1):
+        points.append(("after the delete of %s" % name, "delete", n))
     writes = {}
     for mask, name in events:
         if mask & IN_MODIFY and name.endswith(".tmp"):
@@ -119,6 +119,49 @@ def creation_points(events):
             for n, (mask, name) in enumerate(structural, 1) if mask & IN_CREATE]
 
 
+SERVER_CALLS = {"rename": "rename,renameat,renameat2", "delete": "unlink,unlinkat"}
+
+
+def kill_after_server_call(bench, game_unix, kind, n):
+    """Ends the utility with SIGKILL right after the nth rename (or delete) it has the wineserver make. The
+    server carries out both; its nth such call is held on its way back for a few seconds, so the utility,
+    waiting for the answer, is killed exactly there. Returns whether it was."""
+    server = wineserver_pid(bench.prefix)
+    if server is None:
+        raise Skip("no wineserver of this prefix to hold")
+    calls = SERVER_CALLS[kind]
+    tracer = subprocess.Popen(["strace", "-qq", "-o", "/dev/null", "-p", str(server), "-e", "trace=" + calls,
+                               "-e", "inject=%s:delay_exit=4000000:when=%d" % (calls, n)],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    def release():
+        if tracer.poll() is None:
+            tracer.send_signal(signal.SIGINT)
+            tracer.wait()
+
+    try:
+        if not wait_traced(server):
+            raise Skip("cannot trace the wineserver here")
+        wanted = IN_MOVED_TO if kind == "rename" else IN_DELETE
+        return kill_at(bench, game_unix, lambda e, c: bool(e[0] & wanted) and count_kind(c, wanted) == n,
+                       after_kill=release)[0]
+    finally:
+        release()
+
+
+def wait_traced(pid, wait_s=10.0):
+    deadline = time.monotonic() + wait_s
+    while time.monotonic() < deadline:
+        with open("/proc/%d/status" % pid) as f:
+            if any(line.startswith("TracerPid:") and line.split()[1] != "0" for line in f):
+                return True
+        time.sleep(0.01)
+    return False
+
+
+def count_kind(counts, mask):
+    return counts["by mask"].get(mask, 0)
+
+
 def case_kill(bench, at_creation=False, part=(1, 1)):
     if shutil.which("strace") is None:
         raise Skip("no strace to inject the kills with")
@@ -137,8 +180,16 @@ def case_kill(bench, at_creation=False, part=(1, 1)):
         lay_out(game_unix, template)
         if kind == "flush":
             killed, _ = kill_at_flush(bench, argument)
+        elif kind in ("rename", "delete"):
+            killed = kill_after_server_call(bench, game_unix, kind, argument)
         else:
-            killed, _, _ = kill_at(bench, game_unix, argument)
+            # A moment in the middle of a copy, found from the events: a busy machine may let the run get
+            # past it before the kill, so that moment is tried again.
+            for _ in range(3):
+                killed, _, _ = kill_at(bench, game_unix, argument)
+                if killed:
+                    break
+                lay_out(game_unix, template)
         problems, rerun = check_after_fault(bench, game_unix, template, final, final_registry)
         if not killed:
             problems.append("the run ended before the kill point")
