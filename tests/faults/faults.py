@@ -181,7 +181,13 @@ def case_kill(bench, at_creation=False, part=(1, 1)):
         if kind == "flush":
             killed, _ = kill_at_flush(bench, argument)
         elif kind in ("rename", "delete"):
-            killed = kill_after_server_call(bench, game_unix, kind, argument)
+            # The held call makes the moment exact; a busy machine can still keep the kill from it, so the
+            # point is tried again then.
+            for _ in range(3):
+                killed = kill_after_server_call(bench, game_unix, kind, argument)
+                if killed:
+                    break
+                lay_out(game_unix, template)
         else:
             # A moment in the middle of a copy, found from the events: a busy machine may let the run get
             # past it before the kill, so that moment is tried again.
