@@ -134,9 +134,10 @@ tw_pristine_prefix() {
 tw_copy_prefix() {
   rm -rf "$2"
   if cp -al "$1" "$2" 2>/dev/null; then
+    tw_dest=$(cd "$2" && pwd)
     # shellcheck disable=SC2086
     (set -f; cd "$1" && find . -type f ! \( $tw_shared_files \) -print0 |
-       xargs -0 cp -p --parents --remove-destination -t "$2")
+       xargs -0 cp -p --parents --remove-destination -t "$tw_dest")
   else
     rm -rf "$2"
     cp -a "$1" "$2"
