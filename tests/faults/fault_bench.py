@@ -250,9 +250,23 @@ class Bench:
                     argv0 = f.read().split(b"\0", 1)[0]
             except OSError:
                 continue
-            if argv0 == wanted:
+            # The same Windows path may run in another prefix at the same time (a test beside this one, or
+            # another checkout): only a process of this prefix is ours.
+            if argv0 == wanted and self.in_prefix(pid):
                 pids.add(int(pid))
         return pids
+
+    def in_prefix(self, pid):
+        """Whether the process runs in this bench's prefix (Wine hands WINEPREFIX to its processes)."""
+        try:
+            with open("/proc/%s/environ" % pid, "rb") as f:
+                entries = f.read().split(b"\0")
+        except OSError:
+            return False
+        mine = os.path.realpath(self.prefix)
+        return any(entry.startswith(b"WINEPREFIX=")
+                   and os.path.realpath(entry[len(b"WINEPREFIX="):].decode("latin-1")) == mine
+                   for entry in entries)
 
     def utility_pid(self, earlier=(), exe_win=None, wait_s=10.0):
         """The utility's process started after the processes in earlier (a copy that is still ending)."""
