@@ -79,7 +79,7 @@ static int ExtractPayload(const ProcessAction* row, int decode)
     OpenOutputFile(row->target, &output);
 
     RowSink sink;
-    sink.stream = output.stream;
+    sink.stream = output.partial.stream;
     PayloadHashBegin(&sink.hash);
     int written;
     if (decode) {

@@ -50,7 +50,6 @@ void OpenOutputFile(const char* fileName, OutputFile* output)
         CannotCreateOutput();
     if (!TransientFileCreate(output->tempPath, &output->partial))
         CannotCreateOutput();
-    output->stream = output->partial.stream;
 }
 
 int SealOutputFile(OutputFile* output, uint64_t expectedSize)
@@ -63,7 +62,6 @@ int SealOutputFile(OutputFile* output, uint64_t expectedSize)
 
 void CommitOutputFile(OutputFile* output)
 {
-    output->stream = NULL;
     if (!TransientFileCommit(&output->partial, output->tempPath, output->targetPath))
         CannotCreateOutput();
 }
@@ -71,5 +69,4 @@ void CommitOutputFile(OutputFile* output)
 void AbandonOutputFile(OutputFile* output)
 {
     TransientFileDiscard(&output->partial, output->tempPath);
-    output->stream = NULL;
 }

@@ -11,8 +11,7 @@
 #include <stdio.h>
 
 struct OutputFile {
-    FILE* stream;                        // open for binary writing on tempPath
-    TransientFile partial;               // the file behind stream
+    TransientFile partial;               // open for binary writing on tempPath
     char targetPath[GAME_PATH_SIZE];
     char tempPath[GAME_PATH_SIZE];
 };

@@ -21,7 +21,6 @@ struct Rebuild {
     FILE* oldStream;
     unsigned char* oldBlock;
     NameIndexRow* oldIndex;
-    FILE* tempStream;
     TransientFile tempFile;
     unsigned char* newBlock;
     StringResource* pool;
@@ -50,8 +49,8 @@ static ArchiveEntry* TakeSlot(Rebuild* rebuild, const char* name, uint32_t size,
 // message when it cannot be read.
 static void CopyEntryData(Rebuild* rebuild, FILE* source, uint32_t size, const char* readPath)
 {
-    if (!CopyStreamBytes(source, rebuild->tempStream, size)) {
-        if (ferror(rebuild->tempStream))
+    if (!CopyStreamBytes(source, rebuild->tempFile.stream, size)) {
+        if (ferror(rebuild->tempFile.stream))
             FatalExit(13, "Write Error with %s!\n", rebuild->tempPath);
         FatalExit(15, "Read Error with %s!\n", readPath);
     }
@@ -124,7 +123,7 @@ static void CarryOldEntries(Rebuild* rebuild)
         TakeSlot(rebuild, name, entries[i].size, entries[i].time);
         const unsigned char* data = CarryWindowFetch(&window, entries[i].offset, entries[i].size, backwards);
         if (data != nullptr) {
-            if (entries[i].size != 0 && fwrite(data, entries[i].size, 1, rebuild->tempStream) != 1)
+            if (entries[i].size != 0 && fwrite(data, entries[i].size, 1, rebuild->tempFile.stream) != 1)
                 FatalExit(13, "Write Error with %s!\n", rebuild->tempPath);
             continue;
         }
@@ -145,11 +144,10 @@ static void FinishTempArchive(Rebuild* rebuild)
     header->entryCount = rebuild->nextSlot;
     SortDirectoryEntries(rebuild->newBlock);
     // In place of DirectoryToOffsets: every name went in as its offset, so the block is written as it is.
-    FILE* temp = rebuild->tempStream;
+    FILE* temp = rebuild->tempFile.stream;
     if (!StreamSeek(temp, 0) || fwrite(rebuild->newBlock, header->directorySize, 1, temp) != 1
         || !TransientFileSeal(&rebuild->tempFile, header->totalSize))
         FatalExit(13, "Write Error with %s!\n", rebuild->tempPath);
-    rebuild->tempStream = nullptr;
     StreamClose(rebuild->oldStream);
 }
 
@@ -181,7 +179,7 @@ void RebuildArchive(void)
 
     ChooseTempName(rebuild.archivePath, rebuild.tempPath);
     CleanupListAdd(rebuild.tempPath);
-    rebuild.tempStream = CreateTempArchive(rebuild.tempPath, rebuild.newBlock, &rebuild.tempFile);
+    CreateTempArchive(rebuild.tempPath, rebuild.newBlock, &rebuild.tempFile);
     rebuild.dataOffset = DirectoryHeader(rebuild.newBlock)->directorySize;
 
     for (int i = 0; i < pending.count; i++)
