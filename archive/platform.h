@@ -44,10 +44,15 @@ void CloseAllStreams(void);
 struct TransientFile {
     FILE* stream;     // binary writing; closing it closes the file
     void* handle;     // the system's handle of the file
+    void* flusher;    // the background flush of TransientFileFlushAhead; null until it is first asked for
 };
 
 // Creates the file (emptying one of that name), marked for removal. 0 when it cannot be created.
 int TransientFileCreate(const char* path, TransientFile* file);
+
+// Starts bringing what has been written so far to the disk in the background and returns at once, so that
+// the seal of a large file has little left to wait for. Only a head start: the seal still flushes it all.
+void TransientFileFlushAhead(TransientFile* file);
 
 // Brings every written byte to the disk and checks that the file holds exactly expectedSize bytes: the
 // stream's writes, its flush and the system's flush must all have succeeded. 0 otherwise.

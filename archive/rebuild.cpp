@@ -27,7 +27,12 @@ struct Rebuild {
     uint32_t slots;
     uint32_t nextSlot;
     uint32_t dataOffset;
+    uint32_t flushAheadMark;   // dataOffset at the last head start of the disk flush
 };
+
+// Every so many bytes the disk is given what has been written, in the background, so that the seal's
+// flush of a large archive does not wait for all of it at the end.
+enum { FLUSH_AHEAD_STEP = 16u << 20 };
 
 // Fills the next slot for an entry of the given size; returns the slot.
 static ArchiveEntry* TakeSlot(Rebuild* rebuild, const char* name, uint32_t size, uint32_t time)
@@ -43,6 +48,14 @@ static ArchiveEntry* TakeSlot(Rebuild* rebuild, const char* name, uint32_t size,
     rebuild->dataOffset += size;
     header->totalSize += size;
     return entry;
+}
+
+static void FlushAheadIfDue(Rebuild* rebuild)
+{
+    if (rebuild->dataOffset - rebuild->flushAheadMark < FLUSH_AHEAD_STEP)
+        return;
+    TransientFileFlushAhead(&rebuild->tempFile);
+    rebuild->flushAheadMark = rebuild->dataOffset;
 }
 
 // Streams an entry's data from source into the temporary archive; readPath names the source in the
@@ -100,6 +113,7 @@ static void MergePendingFile(Rebuild* rebuild, const PendingMatch* match)
     TakeSlot(rebuild, match->found.name, match->found.size, (uint32_t)match->found.time);
     CopyEntryData(rebuild, source, match->found.size, fullPath);
     StreamClose(source);
+    FlushAheadIfDue(rebuild);
 }
 
 // Carries the old entries over in directory order. Their data is read through a large window of the old
@@ -125,14 +139,15 @@ static void CarryOldEntries(Rebuild* rebuild)
         if (data != nullptr) {
             if (entries[i].size != 0 && fwrite(data, entries[i].size, 1, rebuild->tempFile.stream) != 1)
                 FatalExit(13, "Write Error with %s!\n", rebuild->tempPath);
-            continue;
+        } else {
+            if (window.failed)
+                FatalExit(15, "Read Error with %s!\n", rebuild->archivePath);
+            // Larger than the window: streamed straight through.
+            if (!StreamSeek(rebuild->oldStream, entries[i].offset))
+                FatalExit(15, "Read Error with %s!\n", rebuild->archivePath);
+            CopyEntryData(rebuild, rebuild->oldStream, entries[i].size, rebuild->archivePath);
         }
-        if (window.failed)
-            FatalExit(15, "Read Error with %s!\n", rebuild->archivePath);
-        // Larger than the window: streamed straight through.
-        if (!StreamSeek(rebuild->oldStream, entries[i].offset))
-            FatalExit(15, "Read Error with %s!\n", rebuild->archivePath);
-        CopyEntryData(rebuild, rebuild->oldStream, entries[i].size, rebuild->archivePath);
+        FlushAheadIfDue(rebuild);
     }
 }
 
@@ -181,6 +196,7 @@ void RebuildArchive(void)
     CleanupListAdd(rebuild.tempPath);
     CreateTempArchive(rebuild.tempPath, rebuild.newBlock, &rebuild.tempFile);
     rebuild.dataOffset = DirectoryHeader(rebuild.newBlock)->directorySize;
+    rebuild.flushAheadMark = rebuild.dataOffset;
 
     for (int i = 0; i < pending.count; i++)
         MergePendingFile(&rebuild, &pending.matches[i]);

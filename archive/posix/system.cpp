@@ -108,6 +108,11 @@ int TransientFileCreate(const char* path, TransientFile* file)
     return 1;
 }
 
+// The host tests need no head start: the seal's flush is all there is.
+void TransientFileFlushAhead(TransientFile*)
+{
+}
+
 int TransientFileSeal(TransientFile* file, uint64_t expectedSize)
 {
     if (ferror(file->stream) || fflush(file->stream) != 0 || fsync(fileno(file->stream)) != 0)

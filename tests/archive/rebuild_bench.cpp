@@ -1,5 +1,5 @@
 // Rebuild at scale under Wine: `make` writes an archive and the pending files, `rebuild` merges them
-// and prints the time; tools/bench-archive times a copy of the same bytes beside it.
+// and prints the time; tools/bench-archive times passes over the same bytes beside it.
 #include "archive.h"
 #include "update.h"
 
@@ -89,31 +89,8 @@ static int Rebuild(const char* folder, unsigned entries, unsigned pending)
     return 1;
 }
 
-// The same bytes through the same streams and buffer in one sequential pass: the floor that Wine's
-// file layer sets for the rebuild.
-static int Copy(const char* from, const char* to)
-{
-    FILE* in = fopen(from, "rb");
-    FILE* out = fopen(to, "wb");
-    if (in == nullptr || out == nullptr)
-        return 0;
-    _fseeki64(in, 0, SEEK_END);
-    uint32_t size = (uint32_t)_ftelli64(in);
-    _fseeki64(in, 0, SEEK_SET);
-    LARGE_INTEGER frequency, start, end;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&start);
-    int ok = CopyStreamBytes(in, out, size);
-    fclose(out);
-    QueryPerformanceCounter(&end);
-    fclose(in);
-    printf("%.3f\n", (double)(end.QuadPart - start.QuadPart) / (double)frequency.QuadPart);
-    return ok;
-}
-
-// One pass with 1 MiB ReadFile and WriteFile calls: what Wine's file layer allows for these bytes; with
-// flush, the copy is also brought to the disk before it is closed, as the rebuild does with its archive.
-static int CopyLarge(const char* from, const char* to, int flush)
+// One pass with 1 MiB ReadFile and WriteFile calls: what Wine's file layer allows for these bytes.
+static int CopyLarge(const char* from, const char* to)
 {
     HANDLE in = CreateFileA(from, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     HANDLE out = CreateFileA(to, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
@@ -127,9 +104,43 @@ static int CopyLarge(const char* from, const char* to, int flush)
     int ok = 1;
     while (ok && ReadFile(in, buffer, sizeof buffer, &got, nullptr) && got > 0)
         ok = WriteFile(out, buffer, got, &put, nullptr) && put == got;
-    if (flush)
-        ok = ok && FlushFileBuffers(out);
     CloseHandle(out);
+    QueryPerformanceCounter(&end);
+    CloseHandle(in);
+    printf("%.3f\n", (double)(end.QuadPart - start.QuadPart) / (double)frequency.QuadPart);
+    return ok;
+}
+
+// The same pass with the duties of the rebuild's temporary archive, through the same transient file: the
+// disk flush started in the background as the bytes are written and finished at the seal, then the rename
+// to the final name (over an archive of the same size when tools/bench-archive has put one there).
+static int CopyLargeCommit(const char* from, const char* to)
+{
+    HANDLE in = CreateFileA(from, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (in == INVALID_HANDLE_VALUE)
+        return 0;
+    char tempPath[MAX_PATH];
+    snprintf(tempPath, sizeof tempPath, "%s.tmp", to);
+    static unsigned char buffer[1 << 20];
+    LARGE_INTEGER frequency, start, end;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    TransientFile file;
+    if (!TransientFileCreate(tempPath, &file))
+        return 0;
+    DWORD got = 0, put = 0;
+    uint64_t total = 0, flushed = 0;
+    int ok = 1;
+    while (ok && ReadFile(in, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+        ok = WriteFile((HANDLE)file.handle, buffer, got, &put, nullptr) && put == got;
+        total += got;
+        if (total - flushed >= (16u << 20)) {
+            TransientFileFlushAhead(&file);
+            flushed = total;
+        }
+    }
+    ok = ok && TransientFileSeal(&file, total);
+    ok = TransientFileCommit(&file, tempPath, to) && ok;
     QueryPerformanceCounter(&end);
     CloseHandle(in);
     printf("%.3f\n", (double)(end.QuadPart - start.QuadPart) / (double)frequency.QuadPart);
@@ -138,20 +149,17 @@ static int CopyLarge(const char* from, const char* to, int flush)
 
 int main(int argc, char** argv)
 {
-    if (argc == 4 && strcmp(argv[1], "copy") == 0)
-        return Copy(argv[2], argv[3]) ? 0 : 1;
     if (argc == 4 && strcmp(argv[1], "copy-large") == 0)
-        return CopyLarge(argv[2], argv[3], 0) ? 0 : 1;
-    if (argc == 4 && strcmp(argv[1], "copy-large-flush") == 0)
-        return CopyLarge(argv[2], argv[3], 1) ? 0 : 1;
+        return CopyLarge(argv[2], argv[3]) ? 0 : 1;
+    if (argc == 4 && strcmp(argv[1], "copy-large-commit") == 0)
+        return CopyLargeCommit(argv[2], argv[3]) ? 0 : 1;
     if (argc == 6 && strcmp(argv[1], "make") == 0)
         return Make(argv[2], strtoul(argv[3], nullptr, 10), strtoul(argv[4], nullptr, 10), strtoul(argv[5], nullptr, 10)) ? 0 : 1;
     if (argc == 5 && strcmp(argv[1], "rebuild") == 0)
         return Rebuild(argv[2], strtoul(argv[3], nullptr, 10), strtoul(argv[4], nullptr, 10)) ? 0 : 1;
     fprintf(stderr, "usage: archive_rebuild_bench make FOLDER ENTRIES ENTRYSIZE PENDING\n"
                     "       archive_rebuild_bench rebuild FOLDER ENTRIES PENDING\n"
-                    "       archive_rebuild_bench copy FROM TO\n"
                     "       archive_rebuild_bench copy-large FROM TO\n"
-                    "       archive_rebuild_bench copy-large-flush FROM TO\n");
+                    "       archive_rebuild_bench copy-large-commit FROM TO\n");
     return 2;
 }

@@ -187,15 +187,24 @@ TEST_F(Rebuild, ReplacesOnlyTheFirstEntryOfANameInDirectoryOrder)
     }
 }
 
-TEST_F(Rebuild, CopiesEntriesLargerThanTheBufferWhole)
+// Entries larger than the copy buffer and the carry window go through whole, and an archive of tens of
+// MiB (whose disk flush starts in the background while it is written) comes out complete.
+TEST_F(Rebuild, CopiesLargeEntriesAndLargeArchivesWhole)
 {
     Use("large");
-    std::string oldData(3 * 8192 + 5, '\0'), newData(8192 * 2, '\0');
-    for (size_t i = 0; i < oldData.size(); i++)
-        oldData[i] = (char)(i * 13 + i / 8192);
-    for (size_t i = 0; i < newData.size(); i++)
-        newData[i] = (char)(i * 7 + 3);
-    WriteBytes(folder + "Pics.zgf", DeliveredArchive({{"Big.zgPic", oldData, 5}, {"Small.zgPic", "s", 6}}));
+    auto pattern = [](size_t size, int seed) {
+        std::string data(size, '\0');
+        for (size_t i = 0; i < size; i++)
+            data[i] = (char)(i * seed + i / 8192);
+        return data;
+    };
+    std::vector<TestEntry> old = {{"Big.zgPic", pattern(2 * CARRY_WINDOW_SIZE + 5, 13), 5},
+                                  {"Buffer.zgPic", pattern(3 * COPY_BUFFER_SIZE + 5, 11), 6}};
+    for (int i = 0; i < 40; i++)
+        old.push_back({"Mid" + std::to_string(100 + i) + ".zgPic", pattern(CARRY_WINDOW_SIZE - 3, i + 1), 7});
+    old.push_back({"Small.zgPic", "s", 8});
+    std::string newData = pattern(CARRY_WINDOW_SIZE + 7, 7);
+    WriteBytes(folder + "Pics.zgf", DeliveredArchive(old));
     Pending("Bigger.zgPic", newData);
     FileProcessListPush("Bigger.zgPic");
     SetRebuildTarget("Pics.zgf");
@@ -203,10 +212,13 @@ TEST_F(Rebuild, CopiesEntriesLargerThanTheBufferWhole)
     std::vector<uint8_t> bytes = Archive("Pics.zgf");
     EXPECT_EQ(ArchiveProblem(bytes), "");
     std::vector<TestEntry> entries = Entries(bytes);
-    ASSERT_EQ(entries.size(), 3u);
-    EXPECT_TRUE(entries[0].data == oldData);
-    EXPECT_TRUE(entries[1].data == newData);
-    EXPECT_EQ(entries[2].data, "s");
+    ASSERT_EQ(entries.size(), old.size() + 1);
+    EXPECT_TRUE(entries[0].data == old[0].data);
+    EXPECT_TRUE(entries[1].name == "Bigger.zgPic" && entries[1].data == newData);
+    EXPECT_TRUE(entries[2].data == old[1].data);
+    for (size_t i = 3; i < entries.size(); i++)
+        EXPECT_TRUE(entries[i].name == old[i - 1].name && entries[i].data == old[i - 1].data) << entries[i].name;
+    EXPECT_TRUE(FolderMatches(folder, "*.tmp").empty());
 }
 
 TEST_F(Rebuild, RecordsOneTemporaryPathPerRebuild)
