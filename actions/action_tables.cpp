@@ -9,6 +9,7 @@
 #define HKLM_ROOT 0x80000002u   // HKEY_LOCAL_MACHINE
 #define PUBLISHER_KEY "SOFTWARE\\Fernhill Vivozivevuv\\Tidewar"
 
+// clang-format off
 #define ROW_DECOMPRESS(gate, target, id) {PA_EXTRACT | PA_COMPRESSED, gate, target, NULL, NULL, id}
 #define ROW_QUEUE(gate, target, id) {PA_QUEUE, gate, target, NULL, NULL, id}
 #define ROW_REBUILD(gate, target) {PA_REBUILD, gate, target, NULL, NULL, 0}
@@ -16,6 +17,7 @@
 #define ROW_REGISTRY(gate, name, text) {PA_REGISTRY, gate, PUBLISHER_KEY, name, text, HKLM_ROOT}
 #define ROW_VIEW(gate, target) {PA_VIEW, gate, target, NULL, NULL, 0}
 #define END_OF_TABLE {PA_END, NULL, NULL, NULL, NULL, 0}
+// clang-format on
 
 const ProcessAction kUsActionTable[] = {
     ROW_DECOMPRESS("1.3.3", "Tidewar.exe", PAYLOAD_TIDEWAR_US),

@@ -11,11 +11,13 @@ struct KnownRelease {
 };
 
 // Every release is identified by nothing but the exact size of its executable.
+// clang-format off
 static const KnownRelease kKnownReleases[] = {
     {458752, "1.0.0"}, {467968, "1.1.0"}, {468992, "1.2.0"}, {450560, "1.3.0"},
     {446464, "1.3.1"}, {466944, "1.3.2"}, {467691, "1.3.3"}, {469504, "2.0.5"},
     {454656, "2.1.0"}, {462848, "2.1.1"}, {467255, "2.2.2"}, {471040, "2.2.3"},
 };
+// clang-format on
 
 static const DWORD kSizeUnknown = 0xFFFFFFFF;
 static DWORD gExeSizeCache = kSizeUnknown;

@@ -191,6 +191,7 @@ TEST_F(ExecutorTest, EachFlagsValueReachesItsHandler)
         int viewed;
         int result;
     };
+    // clang-format off
     const Case cases[] = {
         {0x3, 113, "Deleting probe.bin", "gone", 0, 0, 1},      {0x6, 113, "Deleting probe.bin", "gone", 0, 0, 1},
         {0x7, 113, "Deleting probe.bin", "gone", 0, 0, 1},      {0xB, 113, "Deleting probe.bin", "gone", 0, 0, 1},
@@ -201,6 +202,7 @@ TEST_F(ExecutorTest, EachFlagsValueReachesItsHandler)
         {0x200, 113, NULL, "kept", 0, 0, 1},                    {0x4, 113, NULL, "kept", 0, 1, 1},
         {0x0, 113, NULL, "kept", 0, 0, 0},                      {0x1000, 113, NULL, "kept", 0, 0, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flags);
         ASSERT_TRUE(WriteText(GamePath("probe.bin"), "old"));

@@ -121,11 +121,13 @@ TEST(VersionIsNewer, OrdersByBytes)
         const char* b;
         int newer;
     };
+    // clang-format off
     const Case cases[] = {
         {"1.3.3", "1.3.0", 1}, {"1.3.0", "1.3.0", 0}, {"1.2.0", "1.3.0", 0}, {"2.1.0", "1.3.3", 1},
         {"2.2.3", "2.2.2", 1}, {"1.0.0", "", 1},      {"", "1.0.0", 0},      {"", "", 0},
         {"1.3.0\xff", "1.3.0", 1},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(c.newer, VersionIsNewer(c.a, c.b)) << c.a << " vs " << c.b;
 }
@@ -136,8 +138,10 @@ TEST(FreeSpaceRootPath, DriveLetterOrCurrentDriveRoot)
         const char* directory;
         const char* root;
     };
+    // clang-format off
     const Case cases[] = {{"C:\\Games\\Tidewar\\", "C:\\"}, {"d:\\", "d:\\"}, {"\\\\server\\share\\", "\\"},
                           {"\\", "\\"},                      {"Games\\", "\\"}, {"", "\\"}};
+    // clang-format on
     for (const Case& c : cases) {
         char root[4];
         FreeSpaceRootPath(c.directory, root);

@@ -137,6 +137,7 @@ TEST(FatalExit, MissingOrMalformedArchiveEndsBeforeAnyTemporaryFile)
         DWORD code;
         const char* format;
     };
+    // clang-format off
     const Row rows[] = {
         {"missing", nullptr, 14, "Can't open %s!\n"},
         {"10 bytes", [](std::vector<uint8_t> b, uint32_t) { b.resize(10); return b; }, 15, "Read Error with %s!\n"},
@@ -159,6 +160,7 @@ TEST(FatalExit, MissingOrMalformedArchiveEndsBeforeAnyTemporaryFile)
         {"offset + size wraps", [](std::vector<uint8_t> b, uint32_t) { Put32(b, 36, 0xFFFFFFFF); Put32(b, 28, 2); return b; },
          16, "%s is not a valid ZGF file!\n"},
     };
+    // clang-format on
     int index = 0;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);

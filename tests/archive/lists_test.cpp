@@ -116,8 +116,10 @@ TEST(CopyStreamBytes, CopiesInChunksAndStopsAtAShortRead)
         int result;
         size_t written;
     };
+    // clang-format off
     const Row rows[] = {{0, 1, 0}, {8192, 1, 8192}, {8193, 1, 8193}, {(uint32_t)source.size(), 1, source.size()},
                         {(uint32_t)source.size() + 1, 0, 3 * 8192}};   // the short last chunk is not written
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.count);
         FILE* in = fopen((folder + "source").c_str(), "rb");

@@ -90,6 +90,7 @@ TEST(CheckDirectory, RejectsCraftedFiles)
         void (*mutate)(std::vector<uint8_t>& bytes, uint32_t directorySize);
         int expected;
     };
+    // clang-format off
     const Row rows[] = {
         {"23 bytes", [](std::vector<uint8_t>& b, uint32_t) { b.resize(23); }, ZGF_CHECK_SHORT},
         {"empty file", [](std::vector<uint8_t>& b, uint32_t) { b.clear(); }, ZGF_CHECK_SHORT},
@@ -117,6 +118,7 @@ TEST(CheckDirectory, RejectsCraftedFiles)
         {"size huge", [](std::vector<uint8_t>& b, uint32_t) { Put32(b, 28, 0xFFFFFFFF); }, ZGF_CHECK_INVALID},
         {"file cut in the data", [](std::vector<uint8_t>& b, uint32_t) { b.pop_back(); }, ZGF_CHECK_INVALID},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         std::vector<uint8_t> bytes = good;
@@ -195,6 +197,7 @@ TEST(CheckArchiveRules, NamesTheBrokenRule)
         void (*mutate)(std::vector<uint8_t>& bytes, uint32_t slotStart, uint32_t nameStart);
         const char* problem;
     };
+    // clang-format off
     const Row rows[] = {
         {"totalSize", [](std::vector<uint8_t>& b, uint32_t, uint32_t) { Put32(b, 8, Get32(b, 8) - 1); }, "totalSize"},
         {"order", [](std::vector<uint8_t>& b, uint32_t, uint32_t) { std::swap_ranges(b.begin() + 24, b.begin() + 40, b.begin() + 40); },
@@ -208,6 +211,7 @@ TEST(CheckArchiveRules, NamesTheBrokenRule)
         {"data gap", [](std::vector<uint8_t>& b, uint32_t, uint32_t) { Put32(b, 24 + 12, Get32(b, 24 + 12) + 1); Put32(b, 24 + 4, 3); },
          "gap"},
     };
+    // clang-format on
     EXPECT_EQ(ArchiveProblem(good), "");
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);

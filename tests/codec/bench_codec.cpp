@@ -180,12 +180,14 @@ void PrintSizes()
         printf(" %s", name);
     printf(")\n");
     printf("  %-22s %10s %8s\n", "format", "bytes", "ratio");
+    // clang-format off
     const struct { const char* name; const Bytes* bytes; } rows[] = {
         {"zgpack payload", &corpus.ours},
         {"zlib level 9", &corpus.zlib9},
         {"LZ4 default", &corpus.lz4},
         {"LZ4 HC (level 9)", &corpus.lz4hc},
     };
+    // clang-format on
     for (const auto& row : rows)
         printf("  %-22s %10zu %7.1f%%\n", row.name, row.bytes->size(), 100.0 * (double)row.bytes->size() / raw);
     printf("  goal: zgpack payload <= LZ4 HC: %s (%+.1f%%)\n", corpus.ours.size() <= corpus.lz4hc.size() ? "met" : "missed",
@@ -195,10 +197,12 @@ void PrintSizes()
 // Writes the corpus and its packed forms for the i686 benchmark under Wine, which has no packers of its own.
 int WriteCorpus(const std::string& dir)
 {
+    // clang-format off
     const struct { const char* name; const Bytes* bytes; } files[] = {
         {"corpus.raw", &corpus.raw},   {"corpus.zgpack", &corpus.ours}, {"corpus.zlib9", &corpus.zlib9},
         {"corpus.lz4", &corpus.lz4}, {"corpus.lz4hc", &corpus.lz4hc},
     };
+    // clang-format on
     for (const auto& file : files) {
         std::string path = dir + "/" + file.name;
         FILE* f = fopen(path.c_str(), "wb");

@@ -95,6 +95,7 @@ std::string Rep(size_t n, char c)
 
 TEST(PayloadDecoder, TokenStreams)
 {
+    // clang-format off
     const TokenCase cases[] = {
         {"decoded size 0 reads no token", 0, Bytes{0xFF}, ""},
         {"cut last token, rest ignored", 5, Join({Literals("ABCDEFGH"), Bytes{0xFF}}), "ABCDE"},
@@ -130,6 +131,7 @@ TEST(PayloadDecoder, TokenStreams)
          Join({LongFill(16000, 'x'), LongFill(16383, 'w')}), Rep(16000, 'x') + Rep(700, 'w')},
         {"trailing bytes after the last token are ignored", 3, Join({Literals("abc"), Bytes{0x3F}}), "abc"},
     };
+    // clang-format on
     for (const TokenCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::string out;

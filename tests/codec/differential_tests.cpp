@@ -71,6 +71,7 @@ std::vector<unsigned char> RandomPayload(Random* rnd, uint32_t tokens, uint32_t 
             p.push_back((unsigned char)rnd->Next(256));
         } else {
             uint32_t offset;
+            // clang-format off
             switch (rnd->Next(5)) {
             case 0: offset = (position - 1 - rnd->Next(40)) & 16383; break;
             case 1: offset = (position + rnd->Next(40)) & 16383; break;
@@ -78,6 +79,7 @@ std::vector<unsigned char> RandomPayload(Random* rnd, uint32_t tokens, uint32_t 
             case 3: offset = (position + 16384 - 40 + rnd->Next(80)) & 16383; break;
             default: offset = rnd->Next(16384); break;
             }
+            // clang-format on
             count = rnd->Next(4) == 0 ? rnd->Next(17) : rnd->Next(256);
             p.push_back((unsigned char)(offset >> 8));
             p.push_back((unsigned char)offset);
@@ -104,11 +106,13 @@ TEST(PayloadDecoder, AgreesWithTheReferenceOnRandomStreams)
         std::vector<unsigned char> p = RandomPayload(&rnd, 1 + rnd.Next(400), 100, 4, &produced);
         // Exact size, a cut last token, a size past the tokens, and a stream cut short.
         uint32_t size = produced;
+        // clang-format off
         switch (round % 4) {
         case 1: size = produced ? rnd.Next(produced + 1) : 0; break;
         case 2: size = produced + 1 + rnd.Next(100); break;
         case 3: p.resize(PAYLOAD_HEADER_SIZE + rnd.Next((uint32_t)p.size() - PAYLOAD_HEADER_SIZE + 1)); break;
         }
+        // clang-format on
         SetSize(&p, size);
         SCOPED_TRACE(round);
         std::string expected, actual;

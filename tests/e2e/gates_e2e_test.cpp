@@ -61,6 +61,7 @@ TEST_F(GatesTest, EachKnownSizeMeetsItsGate)
         int errorIcon;
         const char* edition;
     };
+    // clang-format off
     const Case cases[] = {
         {458752, "1.0.0", NULL, 0, "US"},           {467968, "1.1.0", NULL, 0, "US"},
         {468992, "1.2.0", NULL, 0, "US"},           {450560, "1.3.0", kInstalled, 0, NULL},
@@ -69,6 +70,7 @@ TEST_F(GatesTest, EachKnownSizeMeetsItsGate)
         {454656, "2.1.0", kInstalled, 0, NULL},     {462848, "2.1.1", NULL, 0, "International"},
         {467255, "2.2.2", kOlder, 1, NULL},         {471040, "2.2.3", kOlder, 1, NULL},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
         SetUp();

@@ -27,6 +27,7 @@ static std::string NotepadDir()
     return WindowsPathOf(TIDEWAR_STANDIN_NOTEPAD_UNIX);
 }
 
+// clang-format off
 static const char* kMapFiles[] = {"FM_049_Border.zgm", "FM_052_Border.zgm", "052_Border.zgm", "049_Border.zgm",
                                   "FullOcean.zgm", "000_NodeMap.zgm", "RegionalSeaLines.zgm"};
 static const char* kMapPayloads[] = {"113-FM_049_Border.zgm", "114-FM_052_Border.zgm", "115-052_Border.zgm",
@@ -38,6 +39,7 @@ static const char* kBanners[] = {"TurnBanner0.zgp", "TurnBanner1.zgp", "TurnBann
 // The old archives: one entry to be replaced spelled in another case, others to be carried over.
 static const ArchiveContent kOldMaps = {{"fm_049_border.zgm", "old border"}, {"FullOcean.zgm", "old ocean"},
                                         {"Island.zgm", "island data"},       {"[Test].zgm", "brackets"}};
+// clang-format on
 static const ArchiveContent kOldPics = {{"TurnBanner0.zgp", "old banner"}, {"Portrait.zgp", "portrait"}};
 static const uint32_t kOldEntryTime = 1000000000;
 
@@ -149,6 +151,7 @@ static std::vector<ReleaseCase> ReleaseCases()
         banners.push_back(std::string("Copying ") + name);
         bannerDeletes.push_back(std::string("Deleting ") + name);
     }
+    // clang-format off
     std::vector<std::string> allUs = Concat({{"Decompressing Tidewar.exe", "Decompressing Fonts.zgf",
                                               "Decompressing English.zgf", "Decompressing dplayx.dll",
                                               "Decompressing ReadMePatch.txt"},
@@ -196,6 +199,7 @@ static std::vector<ReleaseCase> ReleaseCases()
         {"2.1.1", 462848, "International", {"Decompressing Tidewar.exe", "Decompressing ReadMePatch.txt"},
          {{"Tidewar.exe", "137-Tidewar.exe"}, {"ReadMePatch.txt", "112-ReadMePatch.txt"}}, false, false, "2.2.3"},
     };
+    // clang-format on
 }
 
 // The archive at path follows every rule of a written archive and holds exactly expected.

@@ -13,19 +13,23 @@ struct EntryPlan {
     unsigned weight;   // share of the archive's data; for fonts also the glyph height
 };
 
+// clang-format off
 static const EntryPlan kFontEntries[] = {
     {"Tahoma10.zgFont", 10},     {"Tahoma12.zgFont", 12},  {"Tahoma12Bold.zgFont", 12},
     {"Tahoma14.zgFont", 14},     {"Tahoma16Bold.zgFont", 16}, {"Tahoma20.zgFont", 20},
     {"TNRoman22Bold.zgFont", 22}, {"TNRoman28.zgFont", 28}, {"Courier10.zgFont", 10},
     {"Symbols16.zgFont", 16},
 };
+// clang-format on
 
+// clang-format off
 static const EntryPlan kTextEntries[] = {
     {"Training0.zgText", 9}, {"Training1.zgText", 8}, {"Training2.zgText", 8}, {"Training3.zgText", 7},
     {"Campaign.zgText", 14}, {"Menus.zgText", 5},     {"Help.zgText", 12},     {"Units.zgText", 6},
     {"Nations.zgText", 3},   {"Events.zgText", 10},   {"Tooltips.zgText", 7},  {"Messages.zgText", 6},
     {"Lobby.zgText", 3},     {"Credits.zgText", 2},
 };
+// clang-format on
 
 // The archive's language is its target's stem ("Swedish.zgf"); the font archive is told by its kind
 // of entries.

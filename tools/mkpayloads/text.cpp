@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <string.h>
 
+// clang-format off
 static const char* const kEnglish[] = {
     "the", "fleet", "harbor", "sails", "at", "dawn", "enemy", "ships", "near", "coast", "your", "admiral",
     "orders", "attack", "defend", "port", "supply", "convoy", "storm", "reaches", "island", "trade",
@@ -52,6 +53,7 @@ const WordList kWordLists[] = {
     {"Dutch", WORDS(kDutch)},     {"Italian", WORDS(kItalian)}, {"Spanish", WORDS(kSpanish)},
     {"French", WORDS(kFrench)},   {"German", WORDS(kGerman)},
 };
+// clang-format on
 
 const unsigned kWordListCount = sizeof kWordLists / sizeof kWordLists[0];
 
