@@ -153,8 +153,10 @@ int main(int argc, char** argv)
         return CopyLarge(argv[2], argv[3]) ? 0 : 1;
     if (argc == 4 && strcmp(argv[1], "copy-large-commit") == 0)
         return CopyLargeCommit(argv[2], argv[3]) ? 0 : 1;
-    if (argc == 6 && strcmp(argv[1], "make") == 0)
-        return Make(argv[2], strtoul(argv[3], nullptr, 10), strtoul(argv[4], nullptr, 10), strtoul(argv[5], nullptr, 10)) ? 0 : 1;
+    if (argc == 6 && strcmp(argv[1], "make") == 0) {
+        unsigned entries = strtoul(argv[3], nullptr, 10), entrySize = strtoul(argv[4], nullptr, 10);
+        return Make(argv[2], entries, entrySize, strtoul(argv[5], nullptr, 10)) ? 0 : 1;
+    }
     if (argc == 5 && strcmp(argv[1], "rebuild") == 0)
         return Rebuild(argv[2], strtoul(argv[3], nullptr, 10), strtoul(argv[4], nullptr, 10)) ? 0 : 1;
     fprintf(stderr, "usage: archive_rebuild_bench make FOLDER ENTRIES ENTRYSIZE PENDING\n"
