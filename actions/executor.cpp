@@ -14,7 +14,6 @@
 
 enum RowResult { ROW_DONE = 1, ROW_FAILED = 0 };
 
-
 // Decoded or stored bytes on their way to the output file, hashed as they are written.
 struct RowSink {
     FILE* stream;

@@ -11,7 +11,7 @@
 #include <stdio.h>
 
 struct OutputFile {
-    TransientFile partial;               // open for binary writing on tempPath
+    TransientFile partial;   // open for binary writing on tempPath
     char targetPath[GAME_PATH_SIZE];
     char tempPath[GAME_PATH_SIZE];
 };

@@ -6,7 +6,7 @@
 #include <stdint.h>
 
 struct PayloadBlob {
-    uint32_t id;            // as passed; only its low 16 bits selected the resource
+    uint32_t id;   // as passed; only its low 16 bits selected the resource
     uint32_t length;
     unsigned char* bytes;   // owned; header included for a compressed payload
 };

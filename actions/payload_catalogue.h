@@ -9,9 +9,9 @@
 
 struct PayloadInfo {
     uint16_t id;
-    int compressed;          // stored in the compressed payload form, decoded while written
-    uint32_t fileBytes;      // bytes of the file it becomes: decoded size, or stored size when stored as is
-    const char* target;      // the file name it is written as
+    int compressed;       // stored in the compressed payload form, decoded while written
+    uint32_t fileBytes;   // bytes of the file it becomes: decoded size, or stored size when stored as is
+    const char* target;   // the file name it is written as
 };
 
 extern const PayloadInfo kPayloadCatalogue[PAYLOAD_COUNT];

@@ -22,8 +22,8 @@ const PayloadDigest* FindPayloadDigest(uint32_t id);
 
 // A SHA-256 over the bytes of one row, computed by the system's own provider.
 struct PayloadHash {
-    void* handle;      // the provider's hash object; null when it could not be made
-    uint64_t bytes;    // bytes hashed so far
+    void* handle;     // the provider's hash object; null when it could not be made
+    uint64_t bytes;   // bytes hashed so far
     int failed;
 };
 

@@ -12,8 +12,8 @@ enum {
     PA_COMPRESSED = 0x8,   // with PA_EXTRACT: the payload is decoded while it is written
     PA_FILE_MASK = 0xF,
 
-    PA_QUEUE = 0x10,       // write payload resourceOrRoot as stored, then queue it for the next rebuild
-    PA_REBUILD = 0x80,     // merge the queued files into archive target
+    PA_QUEUE = 0x10,     // write payload resourceOrRoot as stored, then queue it for the next rebuild
+    PA_REBUILD = 0x80,   // merge the queued files into archive target
     PA_ARCHIVE_MASK = 0xF0,
 
     PA_REGISTRY = 0x100,   // store data as value valueName of key target below root resourceOrRoot

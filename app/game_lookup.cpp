@@ -22,8 +22,7 @@ static const KnownRelease kKnownReleases[] = {
 static const DWORD kSizeUnknown = 0xFFFFFFFF;
 static DWORD gExeSizeCache = kSizeUnknown;
 
-LONG ReadRegistryValue(HKEY root, const char* subKey, const char* valueName, char* buffer, DWORD bufferSize,
-                       DWORD type)
+LONG ReadRegistryValue(HKEY root, const char* subKey, const char* valueName, char* buffer, DWORD bufferSize, DWORD type)
 {
     HKEY key;
     LONG status = RegOpenKeyExA(root, subKey, 0, KEY_READ, &key);
@@ -55,10 +54,12 @@ int FileExists(const char* path)
 int LocateGame(void)
 {
     if (ReadRegistryValue(HKEY_LOCAL_MACHINE, kLobbyKey, "CurrentDirectory", gUpdate.destinationDir,
-                          sizeof gUpdate.destinationDir, REG_SZ) != ERROR_SUCCESS)
+                          sizeof gUpdate.destinationDir, REG_SZ)
+        != ERROR_SUCCESS)
         return 0;
-    if (ReadRegistryValue(HKEY_LOCAL_MACHINE, kLobbyKey, "File", gUpdate.gameFileName,
-                          sizeof gUpdate.gameFileName, REG_SZ) != ERROR_SUCCESS)
+    if (ReadRegistryValue(HKEY_LOCAL_MACHINE, kLobbyKey, "File", gUpdate.gameFileName, sizeof gUpdate.gameFileName,
+                          REG_SZ)
+        != ERROR_SUCCESS)
         return 0;
 
     size_t length = strlen(gUpdate.destinationDir);

@@ -9,8 +9,8 @@
 const char kLogWindowClass[] = "UpdateEXE";
 const char kLogWindowTitle[] = "REZ Update Utility";
 
-static const DWORD kLogListStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_USETABSTOPS |
-                                   LBS_NOINTEGRALHEIGHT | LBS_DISABLENOSCROLL;   // 0x50201180
+static const DWORD kLogListStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_USETABSTOPS | LBS_NOINTEGRALHEIGHT
+                                   | LBS_DISABLENOSCROLL;   // 0x50201180
 
 // Centres a window of the given extent on a screen of the given extent; 0 when it does not fit.
 static int CentredOrigin(int screenExtent, int windowExtent)
@@ -37,16 +37,15 @@ void CreateLogWindow(void)
 
     int x = CentredOrigin(GetSystemMetrics(SM_CXSCREEN), LOG_WINDOW_WIDTH);
     int y = CentredOrigin(GetSystemMetrics(SM_CYSCREEN), LOG_WINDOW_HEIGHT);
-    HWND mainWindow = CreateWindowExA(0, kLogWindowClass, kLogWindowTitle, WS_OVERLAPPEDWINDOW, x, y,
-                                      LOG_WINDOW_WIDTH, LOG_WINDOW_HEIGHT, NULL, NULL, gUpdate.instance, NULL);
+    HWND mainWindow = CreateWindowExA(0, kLogWindowClass, kLogWindowTitle, WS_OVERLAPPEDWINDOW, x, y, LOG_WINDOW_WIDTH,
+                                      LOG_WINDOW_HEIGHT, NULL, NULL, gUpdate.instance, NULL);
     // The list box covers the whole client area, so the main window itself erases nothing.
     SetClassLongA(mainWindow, GCL_HBRBACKGROUND, (LONG)(LONG_PTR)GetStockObject(NULL_BRUSH));
 
     RECT client;
     GetClientRect(mainWindow, &client);
     HWND logList = CreateWindowExA(0, "LISTBOX", "Output Messages", kLogListStyle, 0, 0, client.right + 1,
-                                   client.bottom + 1, mainWindow, (HMENU)(INT_PTR)LOG_LIST_ID,
-                                   gUpdate.instance, NULL);
+                                   client.bottom + 1, mainWindow, (HMENU)(INT_PTR)LOG_LIST_ID, gUpdate.instance, NULL);
     SendMessageA(logList, WM_SETFONT, (WPARAM)GetStockObject(SYSTEM_FIXED_FONT), 0);
 
     gUpdate.mainWindow = mainWindow;

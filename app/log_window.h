@@ -8,7 +8,7 @@ enum {
     LOG_LIST_ID = 101,
     LOG_WINDOW_WIDTH = 560,
     LOG_WINDOW_HEIGHT = 400,
-    LOG_LINE_SIZE = 512        // one formatted message, terminator included
+    LOG_LINE_SIZE = 512   // one formatted message, terminator included
 };
 
 extern const char kLogWindowClass[];

@@ -22,7 +22,7 @@ struct UpdateContext {
     HWND logList;                          // null until the log list box exists
     char destinationDir[GAME_PATH_SIZE];   // ends in a backslash after a successful lookup
     char gameFileName[GAME_FILE_SIZE];
-    char currentVersion[VERSION_SIZE];     // empty while the release is not identified
+    char currentVersion[VERSION_SIZE];   // empty while the release is not identified
 };
 
 extern UpdateContext gUpdate;

@@ -50,8 +50,7 @@ static int CheckFreeSpace(void)
 
     DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, totalClusters = 0;
     if (!GetDiskFreeSpaceA(rootPath, &sectorsPerCluster, &bytesPerSector, &freeClusters, &totalClusters)) {
-        ShowBox(MB_ICONERROR, "Can't get the free disk space for this system! (Error:%x)",
-                (unsigned)GetLastError());
+        ShowBox(MB_ICONERROR, "Can't get the free disk space for this system! (Error:%x)", (unsigned)GetLastError());
         return 0;
     }
     unsigned long long freeBytes =

@@ -24,8 +24,8 @@ enum {
 
 // Files waiting to be merged into an archive: newest first, from gFileProcessList.
 struct FileProcessList {
-    char* path;                   // full path in the game directory, used as a search pattern
-    FileProcessList* next;        // the node pushed before this one
+    char* path;              // full path in the game directory, used as a search pattern
+    FileProcessList* next;   // the node pushed before this one
 };
 
 extern FileProcessList* gFileProcessList;
@@ -102,9 +102,9 @@ enum { CARRY_WINDOW_SIZE = 1 << 20 };
 
 struct CarryWindow {
     FILE* stream;
-    uint64_t start;       // file offset of the window's first byte
-    uint32_t length;      // bytes held
-    int failed;           // a read failed or came up short
+    uint64_t start;    // file offset of the window's first byte
+    uint32_t length;   // bytes held
+    int failed;        // a read failed or came up short
 };
 
 void CarryWindowReset(CarryWindow* window, FILE* stream);

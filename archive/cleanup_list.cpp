@@ -13,7 +13,7 @@ void CleanupListAdd(const char* path)
     if (gCleanupList.count == gCleanupList.room) {
         // Past the first ten the list moves to the heap; a run has at most a few rebuilds.
         int room = gCleanupList.room * 2;
-        char (*paths)[ARCHIVE_PATH_SIZE] = (char (*)[ARCHIVE_PATH_SIZE])calloc((size_t)room, ARCHIVE_PATH_SIZE);
+        char(*paths)[ARCHIVE_PATH_SIZE] = (char(*)[ARCHIVE_PATH_SIZE])calloc((size_t)room, ARCHIVE_PATH_SIZE);
         if (paths == nullptr)
             FatalExit(12, "Can't create %s!\n", path);   // unrecorded, the file could outlive a failure
         memcpy(paths, gCleanupList.paths, (size_t)gCleanupList.count * ARCHIVE_PATH_SIZE);

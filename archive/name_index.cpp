@@ -60,4 +60,3 @@ void DropReplacedEntry(unsigned char* block, const NameIndexRow* index, const ch
         }
     }
 }
-

@@ -23,8 +23,7 @@ unsigned char* NewArchiveHeader(uint32_t slots, uint32_t nameBytes, StringResour
     header->entryCount = slots;
     header->directorySize = (uint32_t)size;
     header->entries = ZGF_HEADER_SIZE;
-    *pool = StringResourceCreate((int32_t)nameBytes,
-                                 (char*)block + ZGF_HEADER_SIZE + (size_t)slots * ZGF_ENTRY_SIZE);
+    *pool = StringResourceCreate((int32_t)nameBytes, (char*)block + ZGF_HEADER_SIZE + (size_t)slots * ZGF_ENTRY_SIZE);
     return block;
 }
 

@@ -14,10 +14,10 @@
 enum { SEARCH_ATTRIBUTE_DIRECTORY = 0x10 };
 
 struct FileSearchRecord {
-    uint32_t attributes;       // SEARCH_ATTRIBUTE_DIRECTORY for a directory
-    int32_t time;              // last-write time, seconds since 1970
-    uint32_t size;             // low 32 bits
-    char name[PATH_SIZE];      // bare name as the file system spells it
+    uint32_t attributes;    // SEARCH_ATTRIBUTE_DIRECTORY for a directory
+    int32_t time;           // last-write time, seconds since 1970
+    uint32_t size;          // low 32 bits
+    char name[PATH_SIZE];   // bare name as the file system spells it
 };
 
 // Starts a search; 0 when nothing matches. *search is passed to the next two routines.
@@ -42,9 +42,9 @@ void CloseAllStreams(void);
 // ends (a kill, a crash, a fatal exit) until it is committed, so an interrupted run leaves nothing ----
 
 struct TransientFile {
-    FILE* stream;     // binary writing; closing it closes the file
-    void* handle;     // the system's handle of the file
-    void* flusher;    // the background flush of TransientFileFlushAhead; null until it is first asked for
+    FILE* stream;    // binary writing; closing it closes the file
+    void* handle;    // the system's handle of the file
+    void* flusher;   // the background flush of TransientFileFlushAhead; null until it is first asked for
 };
 
 // Creates the file (emptying one of that name), marked for removal. 0 when it cannot be created.

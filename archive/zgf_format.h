@@ -12,28 +12,28 @@ enum {
     ZGF_HEADER_SIZE = 24,
     ZGF_ENTRY_SIZE = 16,
     ZGF_VERSION = 0x00010001,
-    ZGF_NAME_MAX = 259,          // the longest name a file search reports
-    ZGF_NAME_SIZE = 260          // a name buffer with its terminator
+    ZGF_NAME_MAX = 259,   // the longest name a file search reports
+    ZGF_NAME_SIZE = 260   // a name buffer with its terminator
 };
 
 extern const char kZgfMagic[4];   // "ZGFs", not terminated
 
 // At offset 0.
 struct ArchiveHeader {
-    char magic[4];               // "ZGFs"
-    uint32_t version;            // ZGF_VERSION
-    uint32_t totalSize;          // length of the file
-    uint32_t entryCount;         // entries in use
-    uint32_t directorySize;      // header, entry table and name area; offset of the first data byte
-    uint32_t entries;            // offset of the entry table, always 24
+    char magic[4];            // "ZGFs"
+    uint32_t version;         // ZGF_VERSION
+    uint32_t totalSize;       // length of the file
+    uint32_t entryCount;      // entries in use
+    uint32_t directorySize;   // header, entry table and name area; offset of the first data byte
+    uint32_t entries;         // offset of the entry table, always 24
 };
 
 // entryCount of these follow one another from offset `entries`.
 struct ArchiveEntry {
-    uint32_t name;               // offset of the name within the directory block; 0 marks a dropped entry
+    uint32_t name;   // offset of the name within the directory block; 0 marks a dropped entry
     uint32_t size;
-    uint32_t time;               // last-write time, seconds since 1970 (signed)
-    uint32_t offset;             // offset of the data in the file
+    uint32_t time;     // last-write time, seconds since 1970 (signed)
+    uint32_t offset;   // offset of the data in the file
 };
 
 // A directory lives in memory as one zero-filled block mirroring the first directorySize bytes of its
@@ -49,8 +49,8 @@ struct ArchiveEntry {
 // Outcome of checking a header or a directory.
 enum {
     ZGF_CHECK_OK = 0,
-    ZGF_CHECK_SHORT,             // the file is too short for what its header claims
-    ZGF_CHECK_INVALID            // not a ZGF archive, or a directory that cannot be trusted
+    ZGF_CHECK_SHORT,    // the file is too short for what its header claims
+    ZGF_CHECK_INVALID   // not a ZGF archive, or a directory that cannot be trusted
 };
 
 // Checks the 24 header bytes against the file's length: magic, version, a directorySize of at least

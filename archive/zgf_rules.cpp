@@ -91,8 +91,8 @@ static int CheckNames(const unsigned char* block, ArchiveEntry* sorted, uint32_t
     return 1;
 }
 
-static int CheckData(const unsigned char* block, ArchiveEntry* sorted, uint32_t count, uint64_t fileSize,
-                     char* problem, size_t problemSize)
+static int CheckData(const unsigned char* block, ArchiveEntry* sorted, uint32_t count, uint64_t fileSize, char* problem,
+                     size_t problemSize)
 {
     qsort(sorted, count, sizeof(ArchiveEntry), ByDataOffset);
     uint64_t next = DirectoryHeader(block)->directorySize;

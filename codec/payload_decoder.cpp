@@ -14,11 +14,11 @@
 // The decoder's fuzzer builds it with the smallest window, three laps, so that its inputs reach the
 // window's end often.
 #ifndef PD_WINDOW_LAPS
-#define PD_WINDOW_LAPS 18 // 288 KiB: hands on blocks of 256 KiB and more
+#define PD_WINDOW_LAPS 18   // 288 KiB: hands on blocks of 256 KiB and more
 #endif
 #define PD_WINDOW_SIZE (PD_WINDOW_LAPS * PAYLOAD_RING_SIZE)
-#define PD_PIECE 8                              // the unit of the wide copies and fills
-#define PD_SLACK (2 * PD_PIECE)                 // wide stores reach at most this far past a token's end
+#define PD_PIECE 8                // the unit of the wide copies and fills
+#define PD_SLACK (2 * PD_PIECE)   // wide stores reach at most this far past a token's end
 #define PD_RING_MASK (PAYLOAD_RING_SIZE - 1)
 
 // The fast run's bounds: a token of at most PAYLOAD_COPY_MAX bytes that starts below PD_FAST_END ends inside
@@ -144,7 +144,7 @@ int DecodePayload(const unsigned char* payload, uint32_t length, PayloadWriteFn 
     unsigned char* window = d->window;
     memset(window, 0, PAYLOAD_RING_SIZE);
     unsigned char* out = window + PAYLOAD_RING_SIZE;
-    unsigned char* block = out; // the decoded bytes from here to out are not yet handed on
+    unsigned char* block = out;   // the decoded bytes from here to out are not yet handed on
 
     for (;;) {
         if ((uint32_t)(out - block) >= unsent)
@@ -197,7 +197,7 @@ int DecodePayload(const unsigned char* payload, uint32_t length, PayloadWriteFn 
 
         // One token with every operand checked against the bytes left in the payload.
         uint32_t left = (uint32_t)(end - in);
-        if (left < 1) // truncated: control byte
+        if (left < 1)   // truncated: control byte
             return Fail(PD_FAIL_TRUNCATED);
         uint32_t control = *in++;
         left--;
@@ -206,30 +206,30 @@ int DecodePayload(const unsigned char* payload, uint32_t length, PayloadWriteFn 
         switch (control >> 6) {
         case PAYLOAD_TOKEN_LITERALS:
             count = field;
-            if (left < count) // truncated: literal bytes
+            if (left < count)   // truncated: literal bytes
                 return Fail(PD_FAIL_TRUNCATED);
             memcpy(out, in, count);
             in += count;
             break;
         case PAYLOAD_TOKEN_SHORT_FILL:
-            if (left < 1) // truncated: fill byte
+            if (left < 1)   // truncated: fill byte
                 return Fail(PD_FAIL_TRUNCATED);
             count = field;
             FillWide(out, in[0], count);
             in += 1;
             break;
         case PAYLOAD_TOKEN_LONG_FILL:
-            if (left < 2) // truncated: length low byte, fill byte
+            if (left < 2)   // truncated: length low byte, fill byte
                 return Fail(PD_FAIL_TRUNCATED);
             count = field << 8 | in[0];
-            if ((uint32_t)(window + PD_WINDOW_SIZE - out) < count &&
-                (out = HandOn(out, &block, &unsent, write, sink)) == NULL)
+            if ((uint32_t)(window + PD_WINDOW_SIZE - out) < count
+                && (out = HandOn(out, &block, &unsent, write, sink)) == NULL)
                 return Fail(PD_FAIL_WRITE);
             memset(out, in[1], count);
             in += 2;
             break;
-        default: // PAYLOAD_TOKEN_COPY
-            if (left < 2) // truncated: offset low byte, length byte
+        default:            // PAYLOAD_TOKEN_COPY
+            if (left < 2)   // truncated: offset low byte, length byte
                 return Fail(PD_FAIL_TRUNCATED);
             count = in[1];
             CopyBackReference(out, field << 8 | in[0], count);

@@ -10,9 +10,9 @@ typedef int (*PayloadWriteFn)(void* sink, const unsigned char* bytes, uint32_t c
 
 // Why the last decoding failed (PD_FAIL_NONE after a success).
 #define PD_FAIL_NONE 0
-#define PD_FAIL_SHORT_HEADER 1  // the payload is shorter than its 32-byte header
-#define PD_FAIL_TRUNCATED 2     // a control byte or operand lies past the payload's end
-#define PD_FAIL_WRITE 3         // the sink refused bytes
+#define PD_FAIL_SHORT_HEADER 1   // the payload is shorter than its 32-byte header
+#define PD_FAIL_TRUNCATED 2      // a control byte or operand lies past the payload's end
+#define PD_FAIL_WRITE 3          // the sink refused bytes
 
 // Decodes payload (its bytes header first, length of them) to the sink; 1 when exactly the header's
 // decoded size reached the sink, 0 on failure, with the reason in PayloadFailure().

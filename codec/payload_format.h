@@ -26,10 +26,10 @@
 #define PAYLOAD_BUFFER_SIZE (PAYLOAD_RING_SIZE + PAYLOAD_MIRROR_SIZE)
 
 // Control byte: top two bits the kind, low six bits its field F.
-#define PAYLOAD_TOKEN_COPY 0      // F:offset high, offset low, length byte
-#define PAYLOAD_TOKEN_SHORT_FILL 1 // F:length, fill byte
-#define PAYLOAD_TOKEN_LONG_FILL 2  // F:length high, length low, fill byte
-#define PAYLOAD_TOKEN_LITERALS 3   // F:length, the literal bytes
+#define PAYLOAD_TOKEN_COPY 0         // F:offset high, offset low, length byte
+#define PAYLOAD_TOKEN_SHORT_FILL 1   // F:length, fill byte
+#define PAYLOAD_TOKEN_LONG_FILL 2    // F:length high, length low, fill byte
+#define PAYLOAD_TOKEN_LITERALS 3     // F:length, the literal bytes
 #define PAYLOAD_FIELD_MAX 63
 #define PAYLOAD_COPY_MAX 255
 #define PAYLOAD_LONG_FILL_MAX 16383

@@ -11,7 +11,7 @@
 
 struct PosixSearch {
     DIR* directory;
-    char folder[PATH_SIZE];    // the pattern's directory part, with its separator
+    char folder[PATH_SIZE];   // the pattern's directory part, with its separator
     char pattern[PATH_SIZE];
 };
 

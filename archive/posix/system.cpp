@@ -109,9 +109,7 @@ int TransientFileCreate(const char* path, TransientFile* file)
 }
 
 // The host tests need no head start: the seal's flush is all there is.
-void TransientFileFlushAhead(TransientFile*)
-{
-}
+void TransientFileFlushAhead(TransientFile*) {}
 
 int TransientFileSeal(TransientFile* file, uint64_t expectedSize)
 {

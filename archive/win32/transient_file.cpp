@@ -13,7 +13,7 @@
 // the data as it comes instead of all of it at the seal.
 struct BackgroundFlush {
     HANDLE file;
-    HANDLE wake;      // auto-reset: wakes taken while a flush runs fold into one more flush
+    HANDLE wake;   // auto-reset: wakes taken while a flush runs fold into one more flush
     HANDLE thread;
     volatile LONG stop;
 };
@@ -71,8 +71,8 @@ int TransientFileCreate(const char* path, TransientFile* file)
     memset(file, 0, sizeof *file);
     // DELETE access lets the disposition be set and cleared on this handle; sharing delete lets the file
     // be renamed while it is still open.
-    HANDLE handle = CreateFileA(path, GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE, NULL,
-                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    HANDLE handle = CreateFileA(path, GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE, NULL, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, NULL);
     if (handle == INVALID_HANDLE_VALUE)
         return 0;
     // Where the file system cannot mark it (none that Windows runs a game from), the file still works; a

@@ -185,8 +185,8 @@ TEST_F(ExecutorTest, EachFlagsValueReachesItsHandler)
     struct Case {
         uint32_t flags;
         uint32_t id;
-        const char* expectLog;   // null: nothing logged
-        const char* expectFile;  // "stored", "decoded", "gone", "kept", "absent"
+        const char* expectLog;    // null: nothing logged
+        const char* expectFile;   // "stored", "decoded", "gone", "kept", "absent"
         int queued;
         int viewed;
         int result;

@@ -49,7 +49,8 @@ int RunChild(int argc, char** argv)
         CreateTempArchive(temp.c_str(), block, &file);
         StringResourceAdd(pool, "ABC");
         char expected[256];
-        snprintf(expected, sizeof expected, "No more space in string resource 0x%p! Falied on '%s'!\n", (void*)pool, "D");
+        snprintf(expected, sizeof expected, "No more space in string resource 0x%p! Falied on '%s'!\n", (void*)pool,
+                 "D");
         WriteText(folder + "expected.txt", expected);
         StringResourceAdd(pool, "D");
     } else if (scenario == "huge-header") {
@@ -166,7 +167,8 @@ TEST(FatalExit, MissingOrMalformedArchiveEndsBeforeAnyTemporaryFile)
         SCOPED_TRACE(row.label);
         MergeFolder merge;
         std::string folder = ScratchFolder("fatal", ("malformed" + std::to_string(index++)).c_str());
-        merge.Fill(folder, row.make != nullptr ? row.make(good, directorySize) : std::vector<uint8_t>(), row.make != nullptr);
+        merge.Fill(folder, row.make != nullptr ? row.make(good, directorySize) : std::vector<uint8_t>(),
+                   row.make != nullptr);
         ChildResult result;
         RunChildProcess({"rebuild", folder, "Maps.zgf", "Pend.zgm"}, &result);
         char text[1024];
@@ -290,7 +292,8 @@ protected:
     void TearDown() override
     {
         if (!unixPath.empty())
-            RunUnix("chattr -R -i " + unixPath + " 2>/dev/null; umount " + unixPath + " 2>/dev/null; rm -rf " + unixPath);
+            RunUnix("chattr -R -i " + unixPath + " 2>/dev/null; umount " + unixPath + " 2>/dev/null; rm -rf "
+                    + unixPath);
         char base[MAX_PATH];
         snprintf(base, sizeof base, "Z:\\tmp\\tw-archive-fatal-%lu", GetCurrentProcessId());
         RemoveDirectoryA(base);   // once the last case has gone

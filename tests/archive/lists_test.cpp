@@ -27,7 +27,8 @@ TEST(FileProcessList, StoresGamePathsNewestFirst)
     EXPECT_STREQ(FileProcessListPush("FullOcean.zgm"), "C:\\Game\\FullOcean.zgm");
     EXPECT_STREQ(FileProcessListPush("maps\\Extra.zgm"), "C:\\Game\\Extra.zgm");
     FileProcessListPush("C");
-    EXPECT_EQ(PendingPaths(), (std::vector<std::string>{"C:\\Game\\C", "C:\\Game\\Extra.zgm", "C:\\Game\\FullOcean.zgm"}));
+    EXPECT_EQ(PendingPaths(),
+              (std::vector<std::string>{"C:\\Game\\C", "C:\\Game\\Extra.zgm", "C:\\Game\\FullOcean.zgm"}));
     FileProcessListFree();
     EXPECT_EQ(gFileProcessList, nullptr);
 }
@@ -40,15 +41,15 @@ TEST(FileProcessList, CountsMatchingFilesAndTheirNameBytes)
     EXPECT_EQ(FileProcessListCount(&bytes), 0);
     EXPECT_EQ(bytes, 0u);
 
-    WriteText(folder + "Eight.zg", "1");            // 8 characters
-    WriteText(folder + "Twelve12.zgm", "22");       // 12
-    WriteText(folder + "Fifteen.zgFont1", "");      // 15, empty
+    WriteText(folder + "Eight.zg", "1");         // 8 characters
+    WriteText(folder + "Twelve12.zgm", "22");    // 12
+    WriteText(folder + "Fifteen.zgFont1", "");   // 15, empty
     CreateDirectoryA((folder + "Folder.zgm").c_str(), nullptr);
     FileProcessListPush("Eight.zg");
     FileProcessListPush("Twelve12.zgm");
     FileProcessListPush("Fifteen.zgFont1");
-    FileProcessListPush("Folder.zgm");              // a directory counts nothing
-    FileProcessListPush("Missing.zgm");             // nor a missing file
+    FileProcessListPush("Folder.zgm");    // a directory counts nothing
+    FileProcessListPush("Missing.zgm");   // nor a missing file
     EXPECT_EQ(FileProcessListCount(&bytes), 3);
     EXPECT_EQ(bytes, 38u);
     EXPECT_EQ(FileProcessListCount(nullptr), 3);

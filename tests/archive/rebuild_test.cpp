@@ -77,7 +77,10 @@ TEST_F(Rebuild, MergesTheWorkedExampleByteForByte)
             Put32(expected, 24 + 16 * i + 4 * f, table[i][f]);
     }
     memcpy(expected.data() + 104, "D\0b\0A\0C\0\0\0", 10);   // slot 4 (88 to 103) stays zero
-    std::string data = "dddddddd" "new b!" "aaa" "cc";
+    std::string data = "dddddddd"
+                       "new b!"
+                       "aaa"
+                       "cc";
     expected.insert(expected.end(), data.begin(), data.end());
 
     EXPECT_EQ(Archive("Maps.zgf"), expected);

@@ -26,18 +26,18 @@ TEST(CompareNames, FoldsAsciiLettersOnly)
         int order;
     };
     const Row rows[] = {
-        {"Tahoma12.zgFont", "Tahoma12Bold.zgFont", -1},   // '.' before letters
-        {"Tahoma20.zgFont", "TNRoman22Bold.zgFont", -1},  // 'a' before 'n' once 'N' folds
-        {"Map_1.zgm", "MapA.zgm", -1},                    // '_' between 'Z' and 'a' sorts before every letter
+        {"Tahoma12.zgFont", "Tahoma12Bold.zgFont", -1},    // '.' before letters
+        {"Tahoma20.zgFont", "TNRoman22Bold.zgFont", -1},   // 'a' before 'n' once 'N' folds
+        {"Map_1.zgm", "MapA.zgm", -1},                     // '_' between 'Z' and 'a' sorts before every letter
         {"MAPS.zgm", "maps.zgm", 0},
         {"a[", "aZ", -1},
         {"1", "a", -1},
         {".", "0", -1},
         {"{", "z", 1},
         {"~", "Z", 1},
-        {"\xE9", "z", 1},                                 // bytes above 127 after letters, unsigned
-        {"\xC9", "\xE9", -1},                             // and never folded
-        {"Map", "Maps", -1},                              // the shorter name first
+        {"\xE9", "z", 1},       // bytes above 127 after letters, unsigned
+        {"\xC9", "\xE9", -1},   // and never folded
+        {"Map", "Maps", -1},    // the shorter name first
         {"", "", 0},
     };
     for (const Row& row : rows) {
@@ -154,7 +154,8 @@ TEST(Directory, ResolvesNamesAndDataThroughOffsetsInAnyOrder)
 
 TEST(Directory, SortsEntriesByFoldedName)
 {
-    std::vector<TestEntry> entries = {{"b", "1", 0}, {"Map_1.zgm", "2", 0}, {"A", "3", 0}, {"MapA.zgm", "4", 0}, {"C", "5", 0}};
+    std::vector<TestEntry> entries = {
+        {"b", "1", 0}, {"Map_1.zgm", "2", 0}, {"A", "3", 0}, {"MapA.zgm", "4", 0}, {"C", "5", 0}};
     std::vector<uint8_t> file = BuildArchive(entries, {}, 0, 0);
     std::vector<uint8_t> block;
     ASSERT_EQ(LoadStatus(file, &block), ZGF_CHECK_OK);
@@ -164,7 +165,8 @@ TEST(Directory, SortsEntriesByFoldedName)
     for (int i = 0; i < 5; i++) {
         const ArchiveEntry* entry = &DirectoryEntries(block.data())[i];
         EXPECT_STREQ(EntryName(block.data(), entry), expected[i]);
-        EXPECT_EQ(std::string((const char*)file.data() + entry->offset, entry->size), data[i]);   // fields move together
+        EXPECT_EQ(std::string((const char*)file.data() + entry->offset, entry->size),
+                  data[i]);   // fields move together
     }
 }
 

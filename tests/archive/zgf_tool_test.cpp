@@ -87,7 +87,7 @@ TEST_F(ZgfTool, CreatesTheDeliveredForm)
         previousName = Get32(bytes, 24 + 16 * i);
         previousData = offset;
     }
-    EXPECT_EQ(Get32(bytes, 24 + 16 * 3), 24u + 64u);          // the last entry's name comes first
+    EXPECT_EQ(Get32(bytes, 24 + 16 * 3), 24u + 64u);   // the last entry's name comes first
     EXPECT_EQ(Get32(bytes, 24 + 16 * 3 + 12), Get32(bytes, 16));
 
     std::string listing;

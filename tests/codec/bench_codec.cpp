@@ -60,7 +60,8 @@ int LoadCorpus()
     corpus.zlib9.resize(zlibSize);
 
     corpus.lz4.resize(LZ4_compressBound((int)raw.size()));
-    corpus.lz4.resize(LZ4_compress_default((const char*)raw.data(), (char*)corpus.lz4.data(), (int)raw.size(), (int)corpus.lz4.size()));
+    corpus.lz4.resize(LZ4_compress_default((const char*)raw.data(), (char*)corpus.lz4.data(), (int)raw.size(),
+                                           (int)corpus.lz4.size()));
     corpus.lz4hc.resize(LZ4_compressBound((int)raw.size()));
     corpus.lz4hc.resize(LZ4_compress_HC((const char*)raw.data(), (char*)corpus.lz4hc.data(), (int)raw.size(),
                                         (int)corpus.lz4hc.size(), LZ4HC_CLEVEL_DEFAULT));
@@ -166,7 +167,8 @@ void PrintRates(const RateReporter& reporter)
     double lz4hc = reporter.Rate("decode/LZ4 (HC");
     if (ours == 0 || zlib == 0 || lz4 == 0 || lz4hc == 0)
         return;
-    printf("\nDecoded output, MB/s: zgpack %.0f, zlib inflate %.0f, LZ4 %.0f, LZ4 of HC data %.0f\n", ours, zlib, lz4, lz4hc);
+    printf("\nDecoded output, MB/s: zgpack %.0f, zlib inflate %.0f, LZ4 %.0f, LZ4 of HC data %.0f\n", ours, zlib, lz4,
+           lz4hc);
     printf("  goal: decoder >= 3x zlib inflate: %.2fx, %s\n", ours / zlib, ours >= 3 * zlib ? "met" : "missed");
     printf("  goal: decoder within 2x of LZ4: LZ4 is %.2fx faster (%.2fx on HC data), %s\n", lz4 / ours, lz4hc / ours,
            2 * ours >= lz4 ? "met" : "missed");
@@ -190,7 +192,8 @@ void PrintSizes()
     // clang-format on
     for (const auto& row : rows)
         printf("  %-22s %10zu %7.1f%%\n", row.name, row.bytes->size(), 100.0 * (double)row.bytes->size() / raw);
-    printf("  goal: zgpack payload <= LZ4 HC: %s (%+.1f%%)\n", corpus.ours.size() <= corpus.lz4hc.size() ? "met" : "missed",
+    printf("  goal: zgpack payload <= LZ4 HC: %s (%+.1f%%)\n",
+           corpus.ours.size() <= corpus.lz4hc.size() ? "met" : "missed",
            100.0 * ((double)corpus.ours.size() / (double)corpus.lz4hc.size() - 1.0));
 }
 
@@ -206,7 +209,8 @@ int WriteCorpus(const std::string& dir)
     for (const auto& file : files) {
         std::string path = dir + "/" + file.name;
         FILE* f = fopen(path.c_str(), "wb");
-        if (f == nullptr || fwrite(file.bytes->data(), 1, file.bytes->size(), f) != file.bytes->size() || fclose(f) != 0) {
+        if (f == nullptr || fwrite(file.bytes->data(), 1, file.bytes->size(), f) != file.bytes->size()
+            || fclose(f) != 0) {
             fprintf(stderr, "cannot write %s\n", path.c_str());
             return 0;
         }
@@ -214,7 +218,7 @@ int WriteCorpus(const std::string& dir)
     return 1;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -227,8 +231,10 @@ int main(int argc, char** argv)
         return WriteCorpus(argv[1] + strlen(writeOption)) ? 0 : 1;
     benchmark::RegisterBenchmark("decode/zgpack payload", DecoderBench)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("decode/zlib inflate (level 9 data)", ZlibInflateBench)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("decode/LZ4 (default data)", Lz4DecompressBench, &corpus.lz4)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("decode/LZ4 (HC data)", Lz4DecompressBench, &corpus.lz4hc)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("decode/LZ4 (default data)", Lz4DecompressBench, &corpus.lz4)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("decode/LZ4 (HC data)", Lz4DecompressBench, &corpus.lz4hc)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("pack/zgpack", PackerBench)->Unit(benchmark::kMillisecond)->Iterations(2);
     benchmark::Initialize(&argc, argv);
     RateReporter reporter;

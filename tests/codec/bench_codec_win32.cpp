@@ -59,8 +59,8 @@ int Decode(Decoder decoder, const Bytes& packed, Bytes* out)
         return uncompress(out->data(), &size, packed.data(), packed.size()) == Z_OK && size == out->size();
     }
     case LZ4:
-        return LZ4_decompress_safe((const char*)packed.data(), (char*)out->data(), (int)packed.size(),
-                                   (int)out->size()) == (int)out->size();
+        return LZ4_decompress_safe((const char*)packed.data(), (char*)out->data(), (int)packed.size(), (int)out->size())
+               == (int)out->size();
     }
     return 0;
 }
@@ -89,7 +89,7 @@ double Rate(Decoder decoder, const Bytes& packed, const Bytes& raw, int runs, do
     return rates[rates.size() / 2];
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -102,9 +102,9 @@ int main(int argc, char** argv)
     if (runs < 1)
         runs = 1;
     Bytes raw, ours, zlib9, lz4, lz4hc;
-    if (!LoadFile(dir + "/corpus.raw", &raw) || !LoadFile(dir + "/corpus.zgpack", &ours) ||
-        !LoadFile(dir + "/corpus.zlib9", &zlib9) || !LoadFile(dir + "/corpus.lz4", &lz4) ||
-        !LoadFile(dir + "/corpus.lz4hc", &lz4hc))
+    if (!LoadFile(dir + "/corpus.raw", &raw) || !LoadFile(dir + "/corpus.zgpack", &ours)
+        || !LoadFile(dir + "/corpus.zlib9", &zlib9) || !LoadFile(dir + "/corpus.lz4", &lz4)
+        || !LoadFile(dir + "/corpus.lz4hc", &lz4hc))
         return 1;
 
     const struct {

@@ -54,7 +54,7 @@ Bytes Join(std::initializer_list<Bytes> parts)
 struct Collected {
     std::string bytes;
     int writes = 0;
-    size_t refuseAfter = (size_t)-1; // refuse a write that would pass this many bytes
+    size_t refuseAfter = (size_t)-1;   // refuse a write that would pass this many bytes
 };
 
 int Collect(void* sink, const unsigned char* bytes, uint32_t count)
@@ -153,7 +153,8 @@ TEST(PayloadDecoder, TokenPastTheRingEndReachesTheStreamInOneWrite)
 // Every cut of a payload that uses each kind of token, the header included, must fail cleanly.
 TEST(PayloadDecoder, TruncatedPayloadsFailWithoutReadingPastTheEnd)
 {
-    const Bytes full = Payload(3 + 4 + 300 + 5, Join({Literals("abc"), Bytes{0x44, 'f'}, LongFill(300, 'L'), Copy(1, 5)}));
+    const Bytes full =
+        Payload(3 + 4 + 300 + 5, Join({Literals("abc"), Bytes{0x44, 'f'}, LongFill(300, 'L'), Copy(1, 5)}));
     std::string whole;
     ASSERT_EQ(1, Decode(full, &whole));
     for (size_t cut = 0; cut < full.size(); cut++) {
@@ -161,7 +162,7 @@ TEST(PayloadDecoder, TruncatedPayloadsFailWithoutReadingPastTheEnd)
         std::string out;
         EXPECT_EQ(0, Decode(Bytes(full.begin(), full.begin() + cut), &out));
         EXPECT_EQ(cut < PAYLOAD_HEADER_SIZE ? PD_FAIL_SHORT_HEADER : PD_FAIL_TRUNCATED, PayloadFailure());
-        EXPECT_EQ(0u, whole.compare(0, out.size(), out)); // whatever came out is the right prefix
+        EXPECT_EQ(0u, whole.compare(0, out.size(), out));   // whatever came out is the right prefix
     }
 }
 
@@ -221,7 +222,7 @@ TEST(DecompressPayload, FailedWriteAndShortPayloadFail)
     char path[] = "/tmp/codec-readonly-XXXXXX";
     int fd = mkstemp(path);
     ASSERT_GE(fd, 0);
-    FILE* readOnly = fopen(path, "rb"); // every fwrite to it fails
+    FILE* readOnly = fopen(path, "rb");   // every fwrite to it fails
     ASSERT_NE(nullptr, readOnly);
     EXPECT_EQ(0, DecompressPayload(p.data(), (uint32_t)p.size(), readOnly));
     EXPECT_EQ(PD_FAIL_WRITE, PayloadFailure());
@@ -237,4 +238,4 @@ TEST(DecompressPayload, FailedWriteAndShortPayloadFail)
     fclose(f);
 }
 
-} // namespace
+}   // namespace

@@ -189,4 +189,4 @@ TEST(PayloadDecoder, AgreesWithTheReferenceOnEveryRealPayload)
     }
 }
 
-} // namespace
+}   // namespace

@@ -12,7 +12,7 @@ struct Reference {
     uint32_t position;
 };
 
-} // namespace
+}   // namespace
 
 int ReferenceDecode(const unsigned char* payload, uint32_t length, std::string* out, size_t outputCap)
 {

@@ -27,7 +27,8 @@ size_t RoundTrip(const Bytes& input)
     if (packed.bytes == nullptr)
         return 0;
     EXPECT_EQ(0, memcmp(packed.bytes, PAYLOAD_SIGNATURE "\x00\x01\xA5\0\0\0\0", 12));
-    uint32_t declared = packed.bytes[12] | packed.bytes[13] << 8 | packed.bytes[14] << 16 | (uint32_t)packed.bytes[15] << 24;
+    uint32_t declared = packed.bytes[12] | packed.bytes[13] << 8 | packed.bytes[14] << 16
+                        | (uint32_t)packed.bytes[15] << 24;
     EXPECT_EQ(input.size(), declared);
     Bytes exact(packed.bytes, packed.bytes + packed.length);
     size_t length = packed.length;
@@ -122,4 +123,4 @@ TEST(PackRoundTrip, RealPeFiles)
         GTEST_SKIP() << "no PE files in " << TW_PE_DIR;
 }
 
-} // namespace
+}   // namespace

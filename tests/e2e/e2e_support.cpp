@@ -44,9 +44,9 @@ void ExpectStartupLines(const DriverRun* run)
     ASSERT_GE(run->logCount, 3);
     EXPECT_STRNE("", run->log[0]);
     // "Mmm dd yyyy hh:mm:ss", the day padded with a blank below 10.
-    EXPECT_TRUE(std::regex_match(run->log[1],
-                                 std::regex("Update utility: (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) "
-                                            "[ 123][0-9] [0-9]{4} [0-2][0-9]:[0-5][0-9]:[0-5][0-9]")))
+    EXPECT_TRUE(
+        std::regex_match(run->log[1], std::regex("Update utility: (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) "
+                                                 "[ 123][0-9] [0-9]{4} [0-2][0-9]:[0-5][0-9]:[0-5][0-9]")))
         << run->log[1];
     EXPECT_STREQ("Searching for Tidewar", run->log[2]);
 }

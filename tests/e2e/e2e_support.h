@@ -15,8 +15,7 @@ std::string UtilityPath();
 std::string BesideTestProgram(const char* name);
 
 // Runs the utility as a player would; the run is owned by the caller (delete it).
-DriverRun* RunUtility(const char* currentDir, const char* pathPrepend = nullptr,
-                      const char* pathReplace = nullptr);
+DriverRun* RunUtility(const char* currentDir, const char* pathPrepend = nullptr, const char* pathReplace = nullptr);
 
 std::vector<std::string> LogOf(const DriverRun* run);
 

@@ -57,7 +57,7 @@ TEST_F(GatesTest, EachKnownSizeMeetsItsGate)
     struct Case {
         DWORD size;
         const char* version;
-        const char* stop;      // null: passes every gate
+        const char* stop;   // null: passes every gate
         int errorIcon;
         const char* edition;
     };
@@ -115,7 +115,7 @@ TEST_F(GatesTest, GameNotFoundOrNotIdentified)
         const char* name;
         const char* directory;   // "-" leaves the value out
         const char* file;
-        DWORD exeSize;           // 0: no executable
+        DWORD exeSize;   // 0: no executable
         const char* text;
         int logLines;
     };

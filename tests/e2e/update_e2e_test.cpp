@@ -50,8 +50,8 @@ static bool WriteOldArchive(const std::string& path, const ArchiveContent& conte
 
 static std::vector<std::string> StartAndGateLines(const char* version, const char* edition)
 {
-    return {"Destination is " + kGame, std::string("Current Version: ") + version, "", std::string("Updating ") +
-                                                                                       edition + " version"};
+    return {"Destination is " + kGame, std::string("Current Version: ") + version, "",
+            std::string("Updating ") + edition + " version"};
 }
 
 class UpdateTest : public ::testing::Test {
@@ -81,8 +81,8 @@ protected:
         }
         if (publisherKey) {
             HKEY key;
-            ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_LOCAL_MACHINE, kTestPublisherKey, 0, NULL, 0,
-                                                     KEY_ALL_ACCESS, NULL, &key, NULL));
+            ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_LOCAL_MACHINE, kTestPublisherKey, 0, NULL, 0, KEY_ALL_ACCESS,
+                                                     NULL, &key, NULL));
             RegCloseKey(key);
         }
     }

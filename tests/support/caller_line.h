@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 // Runs the helper call with the caller's file and line in every failure it reports.
-#define AT_CALLER(call)                  \
-    do {                                 \
+#define AT_CALLER(call)                   \
+    do {                                  \
         SCOPED_TRACE("called from here"); \
-        call;                            \
+        call;                             \
     } while (0)
 
 #endif

@@ -27,8 +27,7 @@ int DeleteRegistryTree(HKEY root, const char* subKey)
 int SetLobbyValueRaw(const char* name, const void* bytes, DWORD length, DWORD type)
 {
     HKEY key;
-    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kTestLobbyKey, 0, NULL, 0, KEY_WRITE, NULL, &key, NULL) !=
-        ERROR_SUCCESS)
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kTestLobbyKey, 0, NULL, 0, KEY_WRITE, NULL, &key, NULL) != ERROR_SUCCESS)
         return 0;
     LONG status = RegSetValueExA(key, name, 0, type, (const BYTE*)bytes, length);
     RegCloseKey(key);

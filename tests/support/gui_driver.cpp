@@ -11,8 +11,7 @@ static const char kCompletionPrefix[] = "Tidewar is now updated!";
 int ReadMessageBox(HWND hwnd, DriverBox* box)
 {
     char className[64];
-    if (!IsWindowVisible(hwnd) || !GetClassNameA(hwnd, className, sizeof className) ||
-        strcmp(className, "#32770") != 0)
+    if (!IsWindowVisible(hwnd) || !GetClassNameA(hwnd, className, sizeof className) || strcmp(className, "#32770") != 0)
         return 0;
     memset(box, 0, sizeof *box);
     GetWindowTextA(hwnd, box->caption, sizeof box->caption);
@@ -29,7 +28,7 @@ int ReadMessageBox(HWND hwnd, DriverBox* box)
 }
 
 struct WindowScan {
-    DWORD processId;     // 0: any process
+    DWORD processId;   // 0: any process
     const char* className;
     HWND found[32];
     int count;
@@ -77,8 +76,8 @@ static void ReadLog(DWORD processId, DriverRun* run)
         DWORD_PTR length = 0;
         wchar_t wide[DRIVER_LINE_SIZE * 2];
         run->log[i][0] = '\0';
-        if (!SendMessageTimeoutW(list, LB_GETTEXTLEN, i, 0, SMTO_ABORTIFHUNG, 2000, &length) ||
-            length >= DRIVER_LINE_SIZE * 2)
+        if (!SendMessageTimeoutW(list, LB_GETTEXTLEN, i, 0, SMTO_ABORTIFHUNG, 2000, &length)
+            || length >= DRIVER_LINE_SIZE * 2)
             continue;
         DWORD_PTR copied = 0;
         if (!SendMessageTimeoutW(list, LB_GETTEXT, i, (LPARAM)wide, SMTO_ABORTIFHUNG, 2000, &copied))
@@ -146,8 +145,8 @@ int DriveProgramWith(const DriverOptions* options, DriverRun* run)
     memset(&startup, 0, sizeof startup);
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process;
-    BOOL started = CreateProcessA(NULL, commandLine, NULL, NULL, FALSE, 0, environment, options->currentDir,
-                                  &startup, &process);
+    BOOL started =
+        CreateProcessA(NULL, commandLine, NULL, NULL, FALSE, 0, environment, options->currentDir, &startup, &process);
     free(commandLine);
     free(environment);
     if (!started)

@@ -10,11 +10,11 @@ enum { DRIVER_MAX_BOXES = 16, DRIVER_MAX_LOG_LINES = 1024, DRIVER_LINE_SIZE = 51
 struct DriverBox {
     char caption[256];
     char text[2048];
-    int owned;        // the box has an owner window
-    int errorIcon;    // the box shows an icon (the utility's boxes have either the error icon or none)
-    int logCount;     // lines in the utility's log when the box appeared
-    DWORD atMs;       // when it appeared, from the program's start
-    int probeSeen;    // the options' probe file existed when the box appeared
+    int owned;                        // the box has an owner window
+    int errorIcon;                    // the box shows an icon (the utility's boxes have either the error icon or none)
+    int logCount;                     // lines in the utility's log when the box appeared
+    DWORD atMs;                       // when it appeared, from the program's start
+    int probeSeen;                    // the options' probe file existed when the box appeared
     unsigned long peakWorkingSetKb;   // the program's peak working set when the box appeared
 };
 
@@ -23,22 +23,22 @@ struct DriverRun {
     int timedOut;
     int boxCount;
     DriverBox boxes[DRIVER_MAX_BOXES];
-    int logCount;                                       // the log as last read (at the final box or close)
+    int logCount;   // the log as last read (at the final box or close)
     char log[DRIVER_MAX_LOG_LINES][DRIVER_LINE_SIZE];
-    int windowClosed;                                   // the driver closed the main window itself
-    int notepadClosed;                                  // Notepad windows the driver closed
-    DWORD elapsedMs;                                    // from start to exit
+    int windowClosed;    // the driver closed the main window itself
+    int notepadClosed;   // Notepad windows the driver closed
+    DWORD elapsedMs;     // from start to exit
 };
 
 struct DriverOptions {
     const char* commandLine;
-    const char* currentDir;      // null: inherit
-    const char* pathPrepend;     // null: PATH as inherited
-    const char* pathReplace;     // not null: PATH becomes exactly this
-    DWORD timeoutMs;             // 0: 60 seconds
-    const char* holdFile;        // after the completion box, create holdFile.ready and wait for holdFile.done
-    DWORD notepadCloseMs;        // close Notepad windows that have been open this long (0: 300 ms)
-    const char* probeFile;       // recorded per box: whether this file existed then
+    const char* currentDir;    // null: inherit
+    const char* pathPrepend;   // null: PATH as inherited
+    const char* pathReplace;   // not null: PATH becomes exactly this
+    DWORD timeoutMs;           // 0: 60 seconds
+    const char* holdFile;      // after the completion box, create holdFile.ready and wait for holdFile.done
+    DWORD notepadCloseMs;      // close Notepad windows that have been open this long (0: 300 ms)
+    const char* probeFile;     // recorded per box: whether this file existed then
 };
 
 // Runs the program to its end (or kills it at the time-out). Returns 1 when it ran, 0 when it could not be

@@ -48,8 +48,7 @@ static void ShowValues(const char* subKey)
     char name[256];
     unsigned char data[1024];
     DWORD nameLength = sizeof name, dataLength = sizeof data, type = 0;
-    for (DWORD i = 0; RegEnumValueA(key, i, name, &nameLength, NULL, &type, data, &dataLength) == ERROR_SUCCESS;
-         i++) {
+    for (DWORD i = 0; RegEnumValueA(key, i, name, &nameLength, NULL, &type, data, &dataLength) == ERROR_SUCCESS; i++) {
         printf("reg: %s %lu ", name, type);
         for (DWORD b = 0; b < dataLength; b++)
             printf("%02x", data[b]);

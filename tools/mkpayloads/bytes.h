@@ -9,8 +9,8 @@
 enum { BYTES_CAPACITY = 1 << 20 };
 
 struct Bytes {
-    uint32_t size;      // bytes written so far
-    uint32_t limit;     // the exact size wanted; appends past it are cut
+    uint32_t size;    // bytes written so far
+    uint32_t limit;   // the exact size wanted; appends past it are cut
     unsigned char data[BYTES_CAPACITY];
 };
 

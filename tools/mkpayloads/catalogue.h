@@ -7,19 +7,19 @@
 #include <stdint.h>
 
 enum PayloadKind {
-    KIND_PROGRAM,     // Win32 executable or DLL, begins with "MZ"
-    KIND_ARCHIVE,     // ZGF archive made by zgf create
-    KIND_BANNER,      // the game's "lz77" format
-    KIND_GRID_MAP,    // map of the grid layout
-    KIND_NODE_MAP,    // map of the node layout
-    KIND_README       // the update's read-me text
+    KIND_PROGRAM,    // Win32 executable or DLL, begins with "MZ"
+    KIND_ARCHIVE,    // ZGF archive made by zgf create
+    KIND_BANNER,     // the game's "lz77" format
+    KIND_GRID_MAP,   // map of the grid layout
+    KIND_NODE_MAP,   // map of the node layout
+    KIND_README      // the update's read-me text
 };
 
 struct StandinPayload {
     unsigned id;
-    const char* target;     // the file name it is written as; the payload file is "<id>-<target>"
-    uint32_t plainSize;     // decoded size when packed, else the stored size
-    int packed;             // 1 when the build packs it
+    const char* target;   // the file name it is written as; the payload file is "<id>-<target>"
+    uint32_t plainSize;   // decoded size when packed, else the stored size
+    int packed;           // 1 when the build packs it
     PayloadKind kind;
 };
 

@@ -11,7 +11,8 @@ void PutProgramFiller(Bytes* bytes, Random* random)
     while (BytesLeft(bytes) > 0) {
         // Each block is made by narrowing the limit to its end, so that its maker fills it exactly.
         uint32_t limit = bytes->limit;
-        bytes->limit = bytes->size + (BytesLeft(bytes) < (uint32_t)FILLER_BLOCK ? BytesLeft(bytes) : (uint32_t)FILLER_BLOCK);
+        bytes->limit =
+            bytes->size + (BytesLeft(bytes) < (uint32_t)FILLER_BLOCK ? BytesLeft(bytes) : (uint32_t)FILLER_BLOCK);
         unsigned kind = RandomBelow(random, 20);
         if (kind < 5) {
             PutTextLines(bytes, random, words, "IDS");

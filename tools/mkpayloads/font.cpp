@@ -31,8 +31,8 @@ void PutFont(Bytes* bytes, Random* random, unsigned height)
                 unsigned value = 0;
                 if (x == stem || y == bar || x == diagonal)
                     value = 0xFF;
-                else if (x + 1 == stem || x == stem + 1 || y + 1 == bar || y == bar + 1 || x + 1 == diagonal ||
-                         x == diagonal + 1)
+                else if (x + 1 == stem || x == stem + 1 || y + 1 == bar || y == bar + 1 || x + 1 == diagonal
+                         || x == diagonal + 1)
                     value = 0x40 * (1 + RandomBelow(random, 3));
                 PutByte(bytes, value);
             }

@@ -66,8 +66,7 @@ const WordList* FindWordList(const char* language)
 }
 
 // One line of at most 255 characters and its CR LF into line; returns its length.
-static unsigned MakeLine(Random* random, const WordList* list, const char* keyPrefix, unsigned number,
-                         char* line)
+static unsigned MakeLine(Random* random, const WordList* list, const char* keyPrefix, unsigned number, char* line)
 {
     unsigned length = (unsigned)snprintf(line, 256, "%s_%04u=", keyPrefix, number);
     unsigned words = 4 + RandomBelow(random, 12);

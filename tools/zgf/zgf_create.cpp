@@ -13,7 +13,7 @@ struct SourceFile {
     const char* name;
     uint32_t size;
     uint32_t time;
-    int argument;       // keeps equal names in command-line order
+    int argument;   // keeps equal names in command-line order
 };
 
 static int BySourceName(const void* a, const void* b)
@@ -100,8 +100,7 @@ int ZgfCreate(int argc, char** argv)
         files[i].argument = i;
         int found = stat(files[i].path, &info) == 0;
         if (!found || !S_ISREG(info.st_mode)) {
-            fprintf(stderr, "zgf: can't read %s: %s\n", files[i].path,
-                    found ? "not a regular file" : strerror(errno));
+            fprintf(stderr, "zgf: can't read %s: %s\n", files[i].path, found ? "not a regular file" : strerror(errno));
             free(files);
             return 1;
         }

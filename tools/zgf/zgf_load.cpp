@@ -56,7 +56,8 @@ int LoadArchive(const char* path, LoadedArchive* archive)
         if (check == ZGF_CHECK_SHORT)
             fprintf(stderr, "zgf: %s is too short for its header\n", path);
         else
-            fprintf(stderr, "zgf: %s is not a valid ZGF file (header, entry table, names or data out of bounds)\n", path);
+            fprintf(stderr, "zgf: %s is not a valid ZGF file (header, entry table, names or data out of bounds)\n",
+                    path);
         free(block);
         fclose(stream);
         return 0;

@@ -22,7 +22,7 @@ uint32_t ChoosePackSteps(const unsigned char* input, uint32_t size, const PackMa
     if (cost == NULL)
         return 0xFFFFFFFFu;
     cost[size] = 0;
-    uint32_t run = 0; // bytes equal to input[i] from i on
+    uint32_t run = 0;   // bytes equal to input[i] from i on
     for (uint32_t i = size; i-- > 0;) {
         run = (i + 1 < size && input[i] == input[i + 1]) ? run + 1 : 1;
         uint32_t position = i & (PAYLOAD_RING_SIZE - 1);

@@ -6,18 +6,18 @@
 
 // Longest back-reference usable at one input position: length 0 when there is none of 3 bytes or more.
 struct PackMatch {
-    uint16_t distance; // 1..16384 bytes back in the decoded output (zeros before its start)
+    uint16_t distance;   // 1..16384 bytes back in the decoded output (zeros before its start)
     uint8_t length;
 };
 
 // One token of the parse, at the input position where it starts.
 struct PackStep {
     uint16_t length;
-    uint8_t kind; // PAYLOAD_TOKEN_*
+    uint8_t kind;   // PAYLOAD_TOKEN_*
 };
 
 struct PackedPayload {
-    unsigned char* bytes; // malloc'd header and token stream
+    unsigned char* bytes;   // malloc'd header and token stream
     uint32_t length;
 };
 

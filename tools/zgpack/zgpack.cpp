@@ -34,7 +34,8 @@ static int Pack(const char* inPath, const char* outPath)
     int ok = PackPayload(input, size, &packed);
     free(input);
     if (!ok) {
-        fprintf(stderr, "zgpack: packing %s failed (out of memory, or the payload did not decode to the input)\n", inPath);
+        fprintf(stderr, "zgpack: packing %s failed (out of memory, or the payload did not decode to the input)\n",
+                inPath);
         return 1;
     }
     ok = WriteFileBytes(outPath, packed.bytes, packed.length);
@@ -52,9 +53,9 @@ static int Pack(const char* inPath, const char* outPath)
 // an input is refused unless asked for. One shorter than the header is left to the decoder to explain.
 static int HasUsualHeader(const unsigned char* payload, uint32_t length)
 {
-    return length < PAYLOAD_HEADER_SIZE ||
-           (memcmp(payload, PAYLOAD_SIGNATURE, PAYLOAD_SIGNATURE_SIZE) == 0 &&
-            memcmp(payload + PAYLOAD_FIXED_OFFSET, PAYLOAD_FIXED_BYTES, PAYLOAD_FIXED_SIZE) == 0);
+    return length < PAYLOAD_HEADER_SIZE
+           || (memcmp(payload, PAYLOAD_SIGNATURE, PAYLOAD_SIGNATURE_SIZE) == 0
+               && memcmp(payload + PAYLOAD_FIXED_OFFSET, PAYLOAD_FIXED_BYTES, PAYLOAD_FIXED_SIZE) == 0);
 }
 
 static int Unpack(const char* inPath, const char* outPath, int force)
@@ -67,8 +68,7 @@ static int Unpack(const char* inPath, const char* outPath, int force)
     }
     if (!force && !HasUsualHeader(payload, length)) {
         free(payload);
-        fprintf(stderr, "zgpack: %s does not begin with the usual payload header; --force decodes it anyway\n",
-                inPath);
+        fprintf(stderr, "zgpack: %s does not begin with the usual payload header; --force decodes it anyway\n", inPath);
         return 1;
     }
     int toStdout = IsStandardStream(outPath);

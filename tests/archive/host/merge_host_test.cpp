@@ -30,7 +30,10 @@ protected:
         FileProcessListFree();
         RemoveScratchGame(folder);
     }
-    void Archive(const std::vector<TestEntry>& entries) { WriteText(folder + "Maps.zgf", Text(DeliveredArchive(entries))); }
+    void Archive(const std::vector<TestEntry>& entries)
+    {
+        WriteText(folder + "Maps.zgf", Text(DeliveredArchive(entries)));
+    }
     void Rebuild()
     {
         SetRebuildTarget("Maps.zgf");

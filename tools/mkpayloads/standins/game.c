@@ -41,8 +41,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
     windowClass.lpszClassName = "TidewarGame";
     if (!RegisterClassA(&windowClass))
         return 1;
-    window = CreateWindowA("TidewarGame", "Tidewar " TIDEWAR_RELEASE, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                           CW_USEDEFAULT, 480, 160, NULL, NULL, instance, NULL);
+    window = CreateWindowA("TidewarGame", "Tidewar " TIDEWAR_RELEASE, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                           480, 160, NULL, NULL, instance, NULL);
     if (!window)
         return 1;
     ShowWindow(window, show);
