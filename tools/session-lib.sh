@@ -80,6 +80,22 @@ tw_stop_wine() {
   wineserver -k >/dev/null 2>&1 || true
 }
 
+# tw_kill_prefix PREFIX: ends the server of PREFIX and every program of it at once, for a prefix that is
+# thrown away (a gentle end takes the server most of a second). A server killed alone leaves the prefix's
+# services running for good: they are the processes of Wine's loader started with that WINEPREFIX (the
+# scripts that started them may have it too).
+tw_kill_prefix() {
+  WINEPREFIX=$1 wineserver -k9 >/dev/null 2>&1
+  for pid in $(grep -lzxF "WINEPREFIX=$1" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3); do
+    exe=$(readlink "/proc/$pid/exe" 2>/dev/null) || continue
+    case ${exe##*/} in
+      wine*) kill -9 "$pid" 2>/dev/null ;;
+    esac
+  done
+  WINEPREFIX=$1 wineserver -w >/dev/null 2>&1
+  return 0
+}
+
 # ---- the test bench's prefixes: one pristine prefix made once, a copy of it per session or test ----
 
 # The program files of a prefix, which Wine writes only while it makes or updates the prefix: copies of a

@@ -9,7 +9,10 @@ import shutil
 import signal
 import struct
 import subprocess
+import sys
 import time
+
+import server_hold
 
 PUBLISHER_KEY = "SOFTWARE\\Fernhill Vivozivevuv\\Tidewar"
 LOBBY_KEY = "HKLM\\SOFTWARE\\Microsoft\\DirectPlay\\Applications\\Tidewar"
@@ -197,6 +200,39 @@ class Bench:
         shutil.copy(os.path.join(build_dir, "tests", "standin-notepad", "notepad.exe"), notepad)
         self.notepad_win = self.root_win + "\\notepad"
         self.runs = 0
+        self.server = None
+
+    def server_pid(self):
+        """The wineserver of this prefix: it works in a folder server-DEV-INODE named after the prefix folder."""
+        info = os.stat(self.prefix)
+        wanted = "server-%x-%x" % (info.st_dev, info.st_ino)
+        for pid in os.listdir("/proc"):
+            if not pid.isdigit():
+                continue
+            try:
+                with open("/proc/%s/comm" % pid) as f:
+                    if not f.read().startswith("wineserver"):
+                        continue
+                if os.path.basename(os.readlink("/proc/%s/cwd" % pid)) == wanted:
+                    return int(pid)
+            except OSError:
+                continue
+        return None
+
+    def hold_server(self):
+        """Runs the prefix's server under server_hold (self.server), so that a kill can wait at its calls,
+        and starts the prefix's services. cmake/with-prefix --no-server leaves the prefix without a server;
+        one that runs already is ended first."""
+        log = os.path.join(self.root_unix, "wineserver.log")
+        if self.server_pid() is not None:
+            subprocess.run(["wineserver", "-k"], env=self.env)
+            subprocess.run(["wineserver", "-w"], env=self.env)
+        self.server = server_hold.HeldServer(self.env, log)
+        try:
+            self.server.start()
+        except server_hold.Unavailable as reason:
+            raise Skip(str(reason))
+        server_hold.start_services(self.env, log)
 
     def exe_win(self):
         return self.root_win + "\\TidewarUpdate.exe"
@@ -355,9 +391,9 @@ class Watch:
         os.close(self.fd)
 
 
-def kill_at(bench, game_dir, stop, clear_registry=True, after_kill=None):
-    """Runs the utility and ends it with SIGKILL at the first event for which stop(event, counts) holds,
-    then calls after_kill. Returns (killed, structural events seen when killed, report)."""
+def kill_at(bench, game_dir, stop, clear_registry=True):
+    """Runs the utility and ends it with SIGKILL at the first event for which stop(event, counts) holds.
+    Returns (killed, structural events seen when killed, report)."""
     watch = Watch(game_dir)
     earlier = bench.utility_pids()
     process, report = bench.start(clear_registry)
@@ -377,8 +413,6 @@ def kill_at(bench, game_dir, stop, clear_registry=True, after_kill=None):
                 try:
                     os.kill(pid, signal.SIGKILL)
                     killed = True
-                    if after_kill is not None:
-                        after_kill()
                 except ProcessLookupError:
                     pass
                 break
@@ -387,18 +421,28 @@ def kill_at(bench, game_dir, stop, clear_registry=True, after_kill=None):
     return killed, counts["structural"], parse_report(report)
 
 
+FLUSH_KILL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "flush_kill.py")
+
+
 def kill_at_flush(bench, n):
-    """Runs the utility and ends it with SIGKILL as it enters its nth flush of a file to the disk: the
-    moment after a file is whole, before it takes its target's name. The kill is injected into the
-    system call itself, so it lands there every time. Returns the report."""
-    trace = os.path.join(bench.root_unix, "inject.trace")
-    wrapper = ["strace", "-f", "-qq", "-o", trace, "-e", "trace=fsync,fdatasync",
-               "-e", "inject=fsync,fdatasync:signal=SIGKILL:when=%d" % n]
-    process, report = bench.start(True, wrapper=wrapper)
+    """Runs the utility and ends it with SIGKILL as it begins its nth flush of a file to the disk: the
+    moment after a file is whole, before it takes its target's name. The kill lands in the call itself
+    (flush_kill.py), so it lands there every time. Returns (killed, report)."""
+    result = os.path.join(bench.root_unix, "flush-kill.txt")
+    if os.path.exists(result):
+        os.remove(result)
+    process, report = bench.start(True, wrapper=[sys.executable, FLUSH_KILL, str(n), result, "--"])
     process.wait()
-    with open(trace, encoding="latin-1") as f:
-        killed = "killed by SIGKILL" in f.read()
-    return killed, parse_report(report)
+    if read_text(result).startswith("cannot trace"):
+        raise Skip("cannot trace the utility here")
+    return read_text(result).startswith("killed"), parse_report(report)
+
+
+def read_text(path):
+    try:
+        return read(path).decode("latin-1")
+    except OSError:
+        return ""
 
 
 def record_events(bench, game_dir, clear_registry=True):

@@ -7,8 +7,9 @@ Cases: kill (a kill after every change in the game folder and inside each rebuil
 disk that runs out at successive writes), unwritable (each file the run replaces made immutable in turn),
 two-copies (two copies started together), flush-order (each replacement reaches the disk before its
 rename, from the recorded system calls). Each case prints a table of what it tried and exits 0 when every
-check passed, 1 when one failed, 77 when the case cannot run here. With --slice K/N a kill sweep tries only
-its kill points K, K+N, K+2N...: N runs side by side share the sweep out."""
+check passed, 1 when one failed, 77 when the case cannot run here. With --slice K/N, N runs side by side
+share a sweep out: the kill sweep tries only its kill points K, K+N, K+2N..., and the unwritable sweep its
+files so; the full-disk sweep tries band K of its levels of room."""
 
 import argparse
 import os
@@ -18,10 +19,13 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
+import server_hold
+
 from fault_bench import (ALREADY_RUNNING, COMPLETION, FAILURE, IN_CREATE, IN_DELETE, IN_MODIFY, IN_MOVED_TO,
-                         STRUCTURAL, Bench, Skip, Watch, box_texts, final_problems, kill_at, kill_at_flush,
+                         LOOSE_FILES, STRUCTURAL, Bench, Skip, box_texts, final_problems, kill_at, kill_at_flush,
                          lay_out, old_or_new_problems, parse_report, record_events, rerun_problems, snapshot,
                          template_files)
 
@@ -81,10 +85,16 @@ def file_size(path):
         return -1
 
 
+# An archive smaller than this is written in one go: the flush point is the moment inside its copy.
+ONE_WRITE_ARCHIVE = 64 * 1024
+
+
 def kill_points(events, final, game_unix):
-    """(label, kind, argument) of every kill point: just before each new file reaches the disk (injected
-    into the flush itself), after each rename and delete in the game folder, and three moments inside the
-    copy of each rebuild that takes several writes (a quarter, half and three quarters of its bytes)."""
+    """(label, kind, argument) of every kill point: just before each new file reaches the disk (held at the
+    flush itself), after each rename and delete in the game folder (held at the server's call), and three
+    moments inside the copy of each rebuild that takes several writes (a quarter, half and three quarters
+    of its bytes). Slices of a sweep each make this list from their own reference run, so it depends on
+    nothing that varies from run to run (inotify merges writes that come faster than they are read)."""
     points = []
     created = [name for mask, name in events if mask & IN_CREATE]
     for n, name in enumerate(created, 1):
@@ -95,14 +105,12 @@ def kill_points(events, final, game_unix):
         points.append(("after the rename to %s" % name, "rename", n))
     for n, name in enumerate(deletes, 1):
         points.append(("after the delete of %s" % name, "delete", n))
-    writes = {}
-    for mask, name in events:
-        if mask & IN_MODIFY and name.endswith(".tmp"):
-            writes[name] = writes.get(name, 0) + 1
-    for name, count in sorted(writes.items()):
-        if count < 4:
-            continue   # written in one go: the flush point above is the moment inside it
+    for name in sorted(set(created)):
+        if not name.endswith(".tmp"):
+            continue
         total = len(final[name[:-len(".tmp")] + ".zgf"][0])
+        if total < ONE_WRITE_ARCHIVE:
+            continue
         for quarter in (1, 2, 3):
             def stop(e, c, name=name, at=total * quarter // 4):
                 return bool(e[0] & IN_MODIFY) and e[1] == name and file_size(os.path.join(game_unix, name)) >= at
@@ -119,52 +127,34 @@ def creation_points(events):
             for n, (mask, name) in enumerate(structural, 1) if mask & IN_CREATE]
 
 
-SERVER_CALLS = {"rename": "rename,renameat,renameat2", "delete": "unlink,unlinkat"}
-
-
 def kill_after_server_call(bench, game_unix, kind, n):
-    """Ends the utility with SIGKILL right after the nth rename (or delete) it has the wineserver make. The
-    server carries out both; its nth such call is held on its way back for a few seconds, so the utility,
-    waiting for the answer, is killed exactly there. Returns whether it was."""
-    server = wineserver_pid(bench.prefix)
-    if server is None:
-        raise Skip("no wineserver of this prefix to hold")
-    calls = SERVER_CALLS[kind]
-    tracer = subprocess.Popen(["strace", "-qq", "-o", "/dev/null", "-p", str(server), "-e", "trace=" + calls,
-                               "-e", "inject=%s:delay_exit=4000000:when=%d" % (calls, n)],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    def release():
-        if tracer.poll() is None:
-            tracer.send_signal(signal.SIGINT)
-            tracer.wait()
+    """Ends the utility with SIGKILL right after the nth rename (or delete) it has the wineserver make in the
+    game folder: the server carries out both, and waits at the end of that call until the utility is
+    killed, so the kill lands exactly there. Returns whether it did."""
+    earlier = bench.utility_pids()
+    found = threading.Event()
+    target = []
 
+    def kill_utility():
+        if found.wait(10) and target[0] is not None:
+            try:
+                os.kill(target[0], signal.SIGKILL)
+            except ProcessLookupError:
+                target[0] = None
+
+    bench.server.arm(server_hold.RENAME if kind == "rename" else server_hold.DELETE, n, game_unix, kill_utility)
     try:
-        if not wait_traced(server):
-            raise Skip("cannot trace the wineserver here")
-        wanted = IN_MOVED_TO if kind == "rename" else IN_DELETE
-        return kill_at(bench, game_unix, lambda e, c: bool(e[0] & wanted) and count_kind(c, wanted) == n,
-                       after_kill=release)[0]
+        process, _ = bench.start(True)
+        target.append(bench.utility_pid(earlier))
+        found.set()
+        process.wait()
     finally:
-        release()
-
-
-def wait_traced(pid, wait_s=10.0):
-    deadline = time.monotonic() + wait_s
-    while time.monotonic() < deadline:
-        with open("/proc/%d/status" % pid) as f:
-            if any(line.startswith("TracerPid:") and line.split()[1] != "0" for line in f):
-                return True
-        time.sleep(0.01)
-    return False
-
-
-def count_kind(counts, mask):
-    return counts["by mask"].get(mask, 0)
+        held = bench.server.disarm()
+    return held and target[0] is not None
 
 
 def case_kill(bench, at_creation=False, part=(1, 1)):
-    if shutil.which("strace") is None:
-        raise Skip("no strace to inject the kills with")
+    bench.hold_server()
     game_unix = os.path.join(bench.root_unix, "Game")
     bench.register(bench.root_win + "\\Game\\")
     template = template_files()
@@ -177,25 +167,19 @@ def case_kill(bench, at_creation=False, part=(1, 1)):
     table = Table(title, ["kill point", "killed", "rerun found", "checks"])
     started = time.monotonic()
     for label, kind, argument in points:
-        lay_out(game_unix, template)
-        if kind == "flush":
-            killed, _ = kill_at_flush(bench, argument)
-        elif kind in ("rename", "delete"):
-            # The held call makes the moment exact; a busy machine can still keep the kill from it, so the
-            # point is tried again then.
-            for _ in range(3):
+        # A flush is held at its start and the server's call at its end while the utility is killed; a moment
+        # inside a copy is found from the events, and a busy machine may let the run get past it, or keep
+        # the utility's process from being found in time: the point is then tried again.
+        for _ in range(3):
+            lay_out(game_unix, template)
+            if kind == "flush":
+                killed = kill_at_flush(bench, argument)[0]
+            elif kind in ("rename", "delete"):
                 killed = kill_after_server_call(bench, game_unix, kind, argument)
-                if killed:
-                    break
-                lay_out(game_unix, template)
-        else:
-            # A moment in the middle of a copy, found from the events: a busy machine may let the run get
-            # past it before the kill, so that moment is tried again.
-            for _ in range(3):
-                killed, _, _ = kill_at(bench, game_unix, argument)
-                if killed:
-                    break
-                lay_out(game_unix, template)
+            else:
+                killed = kill_at(bench, game_unix, argument)[0]
+            if killed:
+                break
         problems, rerun = check_after_fault(bench, game_unix, template, final, final_registry)
         if not killed:
             problems.append("the run ended before the kill point")
@@ -219,7 +203,56 @@ def used_bytes(path):
     return (info.f_blocks - info.f_bfree) * info.f_frsize
 
 
-def case_full_disk(bench):
+PAGE = 4096
+
+
+def pages(size):
+    return (size + PAGE - 1) // PAGE * PAGE
+
+
+def peak_need(events, template, final, payload_dir):
+    """The most room beyond the old files that a run holds at once, from its events: a file it creates
+    holds its final size from its creation until its rename or delete, an old file stays until it is
+    replaced or deleted. Counted in pages, as the disk counts."""
+    def final_size(name):
+        """Of the file that a file it creates becomes."""
+        target = name
+        if name.endswith("~"):
+            target = name[:-1]
+        elif name.endswith(".tmp"):
+            target = name[:-len(".tmp")] + ".zgf"
+        if target in final:
+            return len(final[target][0])
+        if target in LOOSE_FILES:   # a queued file, deleted again once merged
+            return os.stat(os.path.join(payload_dir, LOOSE_FILES[target])).st_size
+        return 0
+
+    held = {name: pages(len(data)) for name, data in template.items()}
+    base = peak = sum(held.values())
+    for mask, name in events:
+        if mask & IN_CREATE:
+            held[name] = pages(final_size(name))
+        elif mask & IN_MOVED_TO:
+            source = name + "~" if name + "~" in held else name[:-len(".zgf")] + ".tmp"
+            held[name] = held.pop(source, pages(final_size(name)))
+        elif mask & IN_DELETE:
+            held.pop(name, None)
+        peak = max(peak, sum(held.values()))
+    return peak - base
+
+
+def full_disk_bands(count, part):
+    """The indexes (first, last) of the even levels that band K of N tries, out of the count expected up to
+    the first with room enough. Neighbouring bands share their boundary level, so that each two neighbours
+    lie in one band; the last band goes on to the first level with room enough, however far that is. The
+    first bands take a little fewer: most levels between two neighbours lie low, where the run's first
+    files run out."""
+    k, n = part
+    cuts = [0] + [round(count * (i / n) ** 1.2) for i in range(1, n)] + [None]
+    return cuts[k - 1], cuts[k]
+
+
+def case_full_disk(bench, part=(1, 1)):
     if os.geteuid() != 0:
         raise Skip("mounting a small disk needs root")
     # The drive's root has room for the free-space gate; the game folder is a small disk of its own.
@@ -240,20 +273,11 @@ def case_full_disk(bench):
         template = template_files()
         lay_out(game_unix, template)
         base_used = used_bytes(game_unix)
-        # The most the run holds at once, sampled at every change it makes.
-        peak = base_used
-        watch = Watch(game_unix)
-        process, report_path = bench.start(True)
-        while process.poll() is None:
-            for _ in watch.events(0.02):
-                peak = max(peak, used_bytes(game_unix))
-        watch.close()
-        reference_report = parse_report(report_path)
+        events, reference_report = record_events(bench, game_unix)
         if box_texts(reference_report) != [COMPLETION]:
             raise RuntimeError("the uninterrupted update did not complete: %s" % box_texts(reference_report))
         final, final_registry = snapshot(game_unix), reference_report["registry"]
-
-        table = Table("full-disk sweep", ["room beyond the old files", "boxes", "checks"])
+        need = peak_need(events, template, final, bench.payload_dir)
 
         def try_level(room):
             """Runs with room bytes free beside the old files; the first box's text, or None on completion."""
@@ -276,27 +300,41 @@ def case_full_disk(bench):
             return shown
 
         # Even steps up to the most the run needs, then one level between each two neighbours that ran out
-        # at different writes, so that every write the run makes is met by a full disk.
-        step = max(4096, (peak - base_used) // 20 // 4096 * 4096)
+        # at different writes, so that every write the run makes is met by a full disk. The steps follow
+        # from the run's events alone, so the bands of one sweep (--slice) try the same levels.
+        step = max(PAGE, need // 20 // PAGE * PAGE)
+        expected = (need - 8192) // step + 2
+        first, last = full_disk_bands(expected, part)
+        title = "full-disk sweep"
+        if part != (1, 1):
+            title = "full-disk sweep, band %d/%d: steps %d to %s of %d" % (part[0], part[1], first,
+                                                                           last if last is not None else "the end",
+                                                                           expected - 1)
+        table = Table(title, ["room beyond the old files", "boxes", "checks"])
         levels = {}
-        room = 8192
-        while len(levels) < 60:
+        index = first
+        while index < 60 and (last is None or index <= last):
+            room = 8192 + index * step
             levels[room] = try_level(room)
             if levels[room] is None:
                 break
-            room += step
+            index += 1
         rooms = sorted(levels)
         for low, high in zip(rooms, rooms[1:]):
-            middle = (low + high) // 2 // 4096 * 4096
+            middle = (low + high) // 2 // PAGE * PAGE
             if levels[low] != levels[high] and middle not in levels and middle > low:
                 levels[middle] = try_level(middle)
         table.rows.sort(key=lambda row: int(row[0].split()[0]))
-        ran_out = sum(1 for text in levels.values() if text is not None)
+        # The boundary level below this band is the band before's.
+        owned = {room: text for room, text in levels.items() if part[0] == 1 or room > 8192 + first * step}
+        ran_out = sum(1 for text in owned.values() if text is not None)
         status = table.finish()
-        print("full-disk sweep: %d levels ran out of room; peak need %d KiB beyond the old files"
-              % (ran_out, (peak - base_used) // 1024))
-        if ran_out < 12:
-            print("FAILED: fewer than 12 levels ran out of room")
+        print("full-disk sweep: %d levels ran out of room; peak need %d KiB beyond the old files, steps of %d KiB"
+              % (ran_out, need // 1024, step // 1024))
+        # At least 12 levels of the whole sweep run out: this band's share of them.
+        share = -(-12 * ((last if last is not None else expected - 1) - first + (part[0] == 1)) // expected)
+        if ran_out < share:
+            print("FAILED: fewer than %d levels ran out of room" % share)
             status = 1
         return status
     finally:
@@ -311,7 +349,7 @@ def chattr(flag, path):
     return subprocess.run(["chattr", flag, path], stderr=subprocess.DEVNULL).returncode == 0
 
 
-def case_unwritable(bench):
+def case_unwritable(bench, part=(1, 1)):
     game_unix = os.path.join(bench.root_unix, "Game")
     bench.register(bench.root_win + "\\Game\\")
     template = template_files()
@@ -321,7 +359,11 @@ def case_unwritable(bench):
              ("Tidewar.exe", "Fonts.zgf", "English.zgf", "dplayx.dll", "ReadMePatch.txt", "Maps.zgf", "Pics.zgf")]
     cases += [("FullOcean.zgm", b""), ("TurnBanner2.zgp", b""), ("Tidewar.exe~", b"partial"),
               ("Fonts.zgf~", b"partial"), (".", None)]
-    table = Table("unwritable sweep", ["immutable", "boxes", "exit", "checks"])
+    title = "unwritable sweep"
+    if part != (1, 1):
+        title = "unwritable sweep, slice %d/%d of %d files" % (part[0], part[1], len(cases))
+        cases = cases[part[0] - 1::part[1]]
+    table = Table(title, ["immutable", "boxes", "exit", "checks"])
     for name, planted in cases:
         files = dict(template)
         if planted is not None:
@@ -390,22 +432,15 @@ def case_two_copies(bench):
     return table.finish()
 
 
-def wineserver_pid(prefix):
-    """The wineserver of this prefix: it works in /tmp/.wine-UID/server-DEV-INODE of the prefix folder."""
-    info = os.stat(prefix)
-    wanted = "server-%x-%x" % (info.st_dev, info.st_ino)
-    for pid in os.listdir("/proc"):
-        if not pid.isdigit():
-            continue
-        try:
-            with open("/proc/%s/comm" % pid) as f:
-                if not f.read().startswith("wineserver"):
-                    continue
-            if os.path.basename(os.readlink("/proc/%s/cwd" % pid)) == wanted:
-                return int(pid)
-        except OSError:
-            continue
-    return None
+def wait_traced(pid, wait_s=10.0):
+    """Whether a tracer is attached to pid within wait_s."""
+    deadline = time.monotonic() + wait_s
+    while time.monotonic() < deadline:
+        with open("/proc/%d/status" % pid) as f:
+            if any(line.startswith("TracerPid:") and line.split()[1] != "0" for line in f):
+                return True
+        time.sleep(0.005)
+    return False
 
 
 SYSCALL = re.compile(r'^\d+\s+(\d+\.\d+)\s+(fsync|fdatasync|rename|renameat|renameat2)\((.*)\)\s+=\s+(-?\d+)')
@@ -437,19 +472,22 @@ def case_flush_order(bench):
     bench.register(bench.root_win + "\\Game\\")
     template = template_files(maps_bytes=500_000)
     lay_out(game_unix, template)
-    server = wineserver_pid(bench.prefix)
+    server = bench.server_pid()
     if server is None:
         raise Skip("no wineserver of this prefix to trace")
     calls = "trace=fsync,fdatasync,rename,renameat,renameat2"
     server_trace = os.path.join(bench.root_unix, "server.trace")
     program_trace = os.path.join(bench.root_unix, "program.trace")
-    # The wineserver carries out renames; the program flushes its own descriptors.
+    # The wineserver carries out renames; the program flushes its own descriptors (and, started by strace,
+    # stops at those calls only).
     tracer = subprocess.Popen(["strace", "-f", "-ttt", "-y", "-e", calls, "-o", server_trace, "-p", str(server)],
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(1.0)
     try:
+        if not wait_traced(server):
+            raise Skip("cannot trace the wineserver here")
         with open(os.path.join(bench.root_unix, "report-trace.txt"), "wb") as out:
-            subprocess.run(["strace", "-f", "-ttt", "-y", "-e", calls, "-o", program_trace, "wine", bench.guidriver,
+            subprocess.run(["strace", "-f", "--seccomp-bpf", "-ttt", "-y", "-e", calls, "-o", program_trace, "wine",
+                            bench.guidriver,
                             "--cwd", bench.root_win, "--path-prepend", bench.notepad_win, "--notepad-ms", "20",
                             "--reg-clear", "SOFTWARE\\Fernhill Vivozivevuv\\Tidewar", "--", bench.exe_win()],
                            env=bench.env, stdout=out, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
@@ -476,9 +514,10 @@ def case_flush_order(bench):
     return table.finish()
 
 
-CASES = {"kill": case_kill, "kill-at-creation": lambda bench, **part: case_kill(bench, at_creation=True, **part), "full-disk": case_full_disk, "unwritable": case_unwritable,
+CASES = {"kill": case_kill, "kill-at-creation": lambda bench, **part: case_kill(bench, at_creation=True, **part),
+         "full-disk": case_full_disk, "unwritable": case_unwritable,
          "two-copies": case_two_copies, "flush-order": case_flush_order}
-SLICED = ("kill", "kill-at-creation")
+SLICED = ("kill", "kill-at-creation", "full-disk", "unwritable")
 
 
 def slice_of(text):
@@ -496,7 +535,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("case", choices=sorted(CASES))
     parser.add_argument("--slice", type=slice_of, default=(1, 1), metavar="K/N",
-                        help="a kill sweep's points K, K+N, K+2N... only")
+                        help="part K of a sweep dealt out to N runs side by side")
     parser.add_argument("--build", required=True, help="the win32 build folder")
     parser.add_argument("--source", required=True, help="the source tree")
     args = parser.parse_args()
