@@ -305,13 +305,14 @@ class Bench:
                    for entry in entries)
 
     def utility_pid(self, earlier=(), exe_win=None, wait_s=10.0):
-        """The utility's process started after the processes in earlier (a copy that is still ending)."""
+        """The utility's process started after the processes in earlier (a copy that is still ending). Its
+        first file change comes some 200 ms after its start: a look every 10 ms finds it in time."""
         deadline = time.monotonic() + wait_s
         while time.monotonic() < deadline:
             found = self.utility_pids(exe_win) - set(earlier)
             if found:
                 return min(found)
-            time.sleep(0.002)
+            time.sleep(0.01)
         return None
 
 
