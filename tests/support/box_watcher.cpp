@@ -20,9 +20,11 @@ static BOOL CALLBACK AnswerBox(HWND hwnd, LPARAM)
     if (!ReadMessageBox(hwnd, &box))
         return TRUE;
     EnterCriticalSection(&gLock);
+    // A box answered on an earlier sweep can still be listed on this one and be gone a moment later; it
+    // is known by its handle alone (the system does not hand the same value to a new window this soon).
     int known = 0;
     for (int i = 0; i < gCount; i++)
-        known |= gHandled[i] == hwnd && IsWindow(hwnd);
+        known |= gHandled[i] == hwnd;
     if (!known && gCount < DRIVER_MAX_BOXES) {
         gBoxes[gCount] = box;
         gHandled[gCount] = hwnd;
