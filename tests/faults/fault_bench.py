@@ -422,17 +422,20 @@ def kill_at(bench, game_dir, stop, clear_registry=True):
     return killed, counts["structural"], parse_report(report)
 
 
-FLUSH_KILL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "flush_kill.py")
+CALL_KILL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "call_kill.py")
 
 
-def kill_at_flush(bench, n):
-    """Runs the utility and ends it with SIGKILL as it begins its nth flush of a file to the disk: the
-    moment after a file is whole, before it takes its target's name. The kill lands in the call itself
-    (flush_kill.py), so it lands there every time. Returns (killed, report)."""
-    result = os.path.join(bench.root_unix, "flush-kill.txt")
+def kill_at_call(bench, *moment):
+    """Runs the utility and ends it with SIGKILL as it begins a system call, before the call can run: moment
+    is ("flush", N), its nth flush of a file to the disk (the moment after a file is whole, before it takes
+    its target's name), or ("write", FILE, BYTES), its first large write into FILE once FILE holds BYTES.
+    The kill lands in the call itself (call_kill.py), so it lands there every time. Returns (killed,
+    report)."""
+    result = os.path.join(bench.root_unix, "call-kill.txt")
     if os.path.exists(result):
         os.remove(result)
-    process, report = bench.start(True, wrapper=[sys.executable, FLUSH_KILL, str(n), result, "--"])
+    wrapper = [sys.executable, CALL_KILL, result, *[str(part) for part in moment], "--"]
+    process, report = bench.start(True, wrapper=wrapper)
     process.wait()
     if read_text(result).startswith("cannot trace"):
         raise Skip("cannot trace the utility here")

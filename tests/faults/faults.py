@@ -24,8 +24,8 @@ import time
 
 import server_hold
 
-from fault_bench import (ALREADY_RUNNING, COMPLETION, FAILURE, IN_CREATE, IN_DELETE, IN_MODIFY, IN_MOVED_TO,
-                         LOOSE_FILES, STRUCTURAL, Bench, Skip, box_texts, final_problems, kill_at, kill_at_flush,
+from fault_bench import (ALREADY_RUNNING, COMPLETION, FAILURE, IN_CREATE, IN_DELETE, IN_MOVED_TO,
+                         LOOSE_FILES, STRUCTURAL, Bench, Skip, box_texts, final_problems, kill_at, kill_at_call,
                          lay_out, old_or_new_problems, parse_report, record_events, rerun_problems, snapshot,
                          template_files)
 
@@ -78,23 +78,17 @@ def check_after_fault(bench, game_unix, template, final, final_registry):
     return problems, rerun
 
 
-def file_size(path):
-    try:
-        return os.stat(path).st_size
-    except OSError:
-        return -1
+# The rebuild writes its temporary archive through a buffer of 1 MiB: a smaller archive is written in one go,
+# and the flush point is the moment inside its copy.
+ONE_WRITE_ARCHIVE = 1 << 20
 
 
-# An archive smaller than this is written in one go: the flush point is the moment inside its copy.
-ONE_WRITE_ARCHIVE = 64 * 1024
-
-
-def kill_points(events, final, game_unix):
-    """(label, kind, argument) of every kill point: just before each new file reaches the disk (held at the
+def kill_points(events, final):
+    """(label, kind, argument) of every kill point: just before each new file reaches the disk (at the
     flush itself), after each rename and delete in the game folder (held at the server's call), and three
-    moments inside the copy of each rebuild that takes several writes (a quarter, half and three quarters
-    of its bytes). Slices of a sweep each make this list from their own reference run, so it depends on
-    nothing that varies from run to run (inotify merges writes that come faster than they are read)."""
+    moments inside the copy of each rebuild that takes several writes (at the first write once a quarter,
+    half and three quarters of its bytes are there). The slices of a sweep each make this list from their
+    own reference run: it follows from the run's files and its changes in the game folder alone."""
     points = []
     created = [name for mask, name in events if mask & IN_CREATE]
     for n, name in enumerate(created, 1):
@@ -109,12 +103,11 @@ def kill_points(events, final, game_unix):
         if not name.endswith(".tmp"):
             continue
         total = len(final[name[:-len(".tmp")] + ".zgf"][0])
-        if total < ONE_WRITE_ARCHIVE:
+        if total <= ONE_WRITE_ARCHIVE:
             continue
         for quarter in (1, 2, 3):
-            def stop(e, c, name=name, at=total * quarter // 4):
-                return bool(e[0] & IN_MODIFY) and e[1] == name and file_size(os.path.join(game_unix, name)) >= at
-            points.append(("inside the rebuild, %d/4 of %s written" % (quarter, name), "event", stop))
+            points.append(("inside the rebuild, %d/4 of %s written" % (quarter, name), "write",
+                           (name, total * quarter // 4)))
     return points
 
 
@@ -159,7 +152,7 @@ def case_kill(bench, at_creation=False, part=(1, 1)):
     bench.register(bench.root_win + "\\Game\\")
     template = template_files()
     events, final, final_registry = reference(bench, game_unix, template)
-    points = creation_points(events) if at_creation else kill_points(events, final, game_unix)
+    points = creation_points(events) if at_creation else kill_points(events, final)
     title = "kill sweep"
     if part != (1, 1):
         title = "kill sweep, slice %d/%d of %d points" % (part[0], part[1], len(points))
@@ -167,13 +160,17 @@ def case_kill(bench, at_creation=False, part=(1, 1)):
     table = Table(title, ["kill point", "killed", "rerun found", "checks"])
     started = time.monotonic()
     for label, kind, argument in points:
-        # A flush is held at its start and the server's call at its end while the utility is killed; a moment
-        # inside a copy is found from the events, and a busy machine may let the run get past it, or keep
-        # the utility's process from being found in time: the point is then tried again.
+        # The utility is killed at the start of its own call (a flush, a write) or while the server waits at
+        # the end of its call; an instant of creation is found from the events, and a busy machine may let
+        # the run get past it, or keep the utility's process from being found in time: the point is then
+        # tried again.
         for _ in range(3):
             lay_out(game_unix, template)
             if kind == "flush":
-                killed = kill_at_flush(bench, argument)[0]
+                killed = kill_at_call(bench, "flush", argument)[0]
+            elif kind == "write":
+                name, size = argument
+                killed = kill_at_call(bench, "write", os.path.join(game_unix, name), size)[0]
             elif kind in ("rename", "delete"):
                 killed = kill_after_server_call(bench, game_unix, kind, argument)
             else:

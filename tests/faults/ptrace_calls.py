@@ -23,39 +23,54 @@ AT_FDCWD = 0xFFFFFF9C
 
 I386, X86_64 = 0x40000003, 0xC000003E
 # name: (i386 number, x86_64 number)
-NUMBERS = {"fsync": (118, 74), "fdatasync": (148, 75), "rename": (38, 82), "renameat": (302, 264),
-           "renameat2": (353, 316), "unlink": (10, 87), "unlinkat": (301, 263)}
+NUMBERS = {"fsync": (118, 74), "fdatasync": (148, 75), "write": (4, 1), "pwrite64": (181, 18),
+           "rename": (38, 82), "renameat": (302, 264), "renameat2": (353, 316), "unlink": (10, 87),
+           "unlinkat": (301, 263)}
 
 _PR_SET_NO_NEW_PRIVS, _PR_SET_SECCOMP, _SECCOMP_MODE_FILTER = 38, 22, 2
 _RET_ALLOW, _RET_TRACE = 0x7FFF0000, 0x7FF00000
 
 
-def filter_program(calls):
+def filter_program(calls, least_count=None):
     """BPF that hands each call in calls (name -> a small number, the tracer's event data) to the tracer, on
-    both x86 personalities, and lets every other call run."""
-    load, jump_eq, ret = 0x20, 0x15, 0x06
-    names, datas = sorted(calls), sorted(set(calls.values()))
-    block = len(names) + 2                     # load the number, one jump a call, allow
-    blocks = (4, 4 + block)                    # after: load arch, two jumps on it, allow
-    returns = {data: blocks[1] + block + i for i, data in enumerate(datas)}
-    code = [(load, 4, None, None), (jump_eq, I386, blocks[0], None), (jump_eq, X86_64, blocks[1], None),
-            (ret, _RET_ALLOW, None, None)]
-    for personality in (0, 1):
-        code.append((load, 0, None, None))
-        code += [(jump_eq, NUMBERS[name][personality], returns[calls[name]], None) for name in names]
-        code.append((ret, _RET_ALLOW, None, None))
-    code += [(ret, _RET_TRACE | data, None, None) for data in datas]
-    # Jumps count from the next instruction.
-    return b"".join(struct.pack("<HBBI", opcode, 0 if true is None else true - i - 1,
-                                0 if false is None else false - i - 1, k)
+    both x86 personalities, and lets every other call run. With least_count, only calls whose third
+    argument (a write's byte count) is at least that."""
+    load, jump_eq, jump_ge, ret = 0x20, 0x15, 0x35, 0x06
+    code, labels = [], {}
+
+    def op(opcode, k, true=None, false=None):
+        code.append((opcode, k, true, false))
+
+    op(load, 4)                                # seccomp_data.arch
+    op(jump_eq, I386, "i386")
+    op(jump_eq, X86_64, "x86_64")
+    op(ret, _RET_ALLOW)
+    for personality, arch in enumerate(("i386", "x86_64")):
+        labels[arch] = len(code)
+        op(load, 0)                            # seccomp_data.nr
+        for name in sorted(calls):
+            op(jump_eq, NUMBERS[name][personality], ("traced", calls[name]))
+        op(ret, _RET_ALLOW)
+    for data in sorted(set(calls.values())):
+        labels[("traced", data)] = len(code)
+        if least_count is not None:
+            op(load, 32)                       # the low half of seccomp_data.args[2]
+            op(jump_ge, least_count, None, "allow")
+        op(ret, _RET_TRACE | data)
+    labels["allow"] = len(code)
+    op(ret, _RET_ALLOW)
+    # Jumps go forward only, counted from the next instruction.
+    return b"".join(struct.pack("<HBBI", opcode, 0 if true is None else labels[true] - i - 1,
+                                0 if false is None else labels[false] - i - 1, k)
                     for i, (opcode, k, true, false) in enumerate(code))
 
 
-def spawn_traced(argv, env, calls, fds):
+def spawn_traced(argv, env, calls, fds, least_count=None):
     """Starts argv traced by this thread (the one that calls this): it stops after its exec, before any of
-    its own code runs, with the filter for calls in place. fds: (stdin, stdout, stderr). Returns the pid."""
+    its own code runs, with the filter for calls (and least_count) in place. fds: (stdin, stdout, stderr).
+    Returns the pid."""
     # The child makes system calls only between the fork and the exec: everything is made before.
-    code = filter_program(calls)
+    code = filter_program(calls, least_count)
     program = ctypes.create_string_buffer(code)
     fprog = ctypes.create_string_buffer(struct.pack("<HxxxxxxQ", len(code) // 8, ctypes.addressof(program)))
     pid = os.fork()
