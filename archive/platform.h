@@ -52,7 +52,9 @@ int TransientFileCreate(const char* path, TransientFile* file);
 
 // Starts bringing what has been written so far to the disk in the background and returns at once, so that
 // the seal of a large file has little left to wait for. Only a head start: the seal still flushes it all.
+// Writers call it once per TRANSIENT_FLUSH_AHEAD_STEP bytes written.
 void TransientFileFlushAhead(TransientFile* file);
+enum { TRANSIENT_FLUSH_AHEAD_STEP = 16 << 20 };
 
 // Brings every written byte to the disk and checks that the file holds exactly expectedSize bytes: the
 // stream's writes, its flush and the system's flush must all have succeeded. 0 otherwise.

@@ -30,10 +30,6 @@ struct Rebuild {
     uint32_t flushAheadMark;   // dataOffset at the last head start of the disk flush
 };
 
-// Every so many bytes the disk is given what has been written, in the background, so that the seal's
-// flush of a large archive does not wait for all of it at the end.
-enum { FLUSH_AHEAD_STEP = 16u << 20 };
-
 // Fills the next slot for an entry of the given size; returns the slot.
 static ArchiveEntry* TakeSlot(Rebuild* rebuild, const char* name, uint32_t size, uint32_t time)
 {
@@ -50,9 +46,11 @@ static ArchiveEntry* TakeSlot(Rebuild* rebuild, const char* name, uint32_t size,
     return entry;
 }
 
+// The disk is given what has been written in the background, so that the seal's flush of a large archive
+// does not wait for all of it at the end.
 static void FlushAheadIfDue(Rebuild* rebuild)
 {
-    if (rebuild->dataOffset - rebuild->flushAheadMark < FLUSH_AHEAD_STEP)
+    if (rebuild->dataOffset - rebuild->flushAheadMark < (uint32_t)TRANSIENT_FLUSH_AHEAD_STEP)
         return;
     TransientFileFlushAhead(&rebuild->tempFile);
     rebuild->flushAheadMark = rebuild->dataOffset;

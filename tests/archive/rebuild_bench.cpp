@@ -89,32 +89,11 @@ static int Rebuild(const char* folder, unsigned entries, unsigned pending)
     return 1;
 }
 
-// One pass with 1 MiB ReadFile and WriteFile calls: what Wine's file layer allows for these bytes.
-static int CopyLarge(const char* from, const char* to)
-{
-    HANDLE in = CreateFileA(from, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    HANDLE out = CreateFileA(to, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (in == INVALID_HANDLE_VALUE || out == INVALID_HANDLE_VALUE)
-        return 0;
-    static unsigned char buffer[1 << 20];
-    LARGE_INTEGER frequency, start, end;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&start);
-    DWORD got = 0, put = 0;
-    int ok = 1;
-    while (ok && ReadFile(in, buffer, sizeof buffer, &got, nullptr) && got > 0)
-        ok = WriteFile(out, buffer, got, &put, nullptr) && put == got;
-    CloseHandle(out);
-    QueryPerformanceCounter(&end);
-    CloseHandle(in);
-    printf("%.3f\n", (double)(end.QuadPart - start.QuadPart) / (double)frequency.QuadPart);
-    return ok;
-}
-
-// The same pass with the duties of the rebuild's temporary archive, through the same transient file: the
-// disk flush started in the background as the bytes are written and finished at the seal, then the rename
-// to the final name (over an archive of the same size when tools/bench-archive has put one there).
-static int CopyLargeCommit(const char* from, const char* to)
+// One pass with 1 MiB ReadFile and WriteFile calls: what Wine's file layer allows for these bytes. With
+// duties, the pass does what the rebuild does with its temporary archive, through the same transient file:
+// the disk flush started in the background as the bytes are written and finished at the seal, then the
+// rename to the final name (over an archive of the same size when tools/bench-archive has put one there).
+static int CopyLarge(const char* from, const char* to, int duties)
 {
     HANDLE in = CreateFileA(from, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (in == INVALID_HANDLE_VALUE)
@@ -125,22 +104,33 @@ static int CopyLargeCommit(const char* from, const char* to)
     LARGE_INTEGER frequency, start, end;
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&start);
-    TransientFile file;
-    if (!TransientFileCreate(tempPath, &file))
+    TransientFile file = {nullptr, nullptr, nullptr};
+    HANDLE out = INVALID_HANDLE_VALUE;
+    if (duties && TransientFileCreate(tempPath, &file))
+        out = (HANDLE)file.handle;
+    else if (!duties)
+        out = CreateFileA(to, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (out == INVALID_HANDLE_VALUE) {
+        CloseHandle(in);
         return 0;
+    }
     DWORD got = 0, put = 0;
     uint64_t total = 0, flushed = 0;
     int ok = 1;
     while (ok && ReadFile(in, buffer, sizeof buffer, &got, nullptr) && got > 0) {
-        ok = WriteFile((HANDLE)file.handle, buffer, got, &put, nullptr) && put == got;
+        ok = WriteFile(out, buffer, got, &put, nullptr) && put == got;
         total += got;
-        if (total - flushed >= (16u << 20)) {
+        if (duties && total - flushed >= TRANSIENT_FLUSH_AHEAD_STEP) {
             TransientFileFlushAhead(&file);
             flushed = total;
         }
     }
-    ok = ok && TransientFileSeal(&file, total);
-    ok = TransientFileCommit(&file, tempPath, to) && ok;
+    if (duties) {
+        ok = ok && TransientFileSeal(&file, total);
+        ok = TransientFileCommit(&file, tempPath, to) && ok;
+    } else {
+        CloseHandle(out);
+    }
     QueryPerformanceCounter(&end);
     CloseHandle(in);
     printf("%.3f\n", (double)(end.QuadPart - start.QuadPart) / (double)frequency.QuadPart);
@@ -150,9 +140,9 @@ static int CopyLargeCommit(const char* from, const char* to)
 int main(int argc, char** argv)
 {
     if (argc == 4 && strcmp(argv[1], "copy-large") == 0)
-        return CopyLarge(argv[2], argv[3]) ? 0 : 1;
+        return CopyLarge(argv[2], argv[3], 0) ? 0 : 1;
     if (argc == 4 && strcmp(argv[1], "copy-large-commit") == 0)
-        return CopyLargeCommit(argv[2], argv[3]) ? 0 : 1;
+        return CopyLarge(argv[2], argv[3], 1) ? 0 : 1;
     if (argc == 6 && strcmp(argv[1], "make") == 0) {
         unsigned entries = strtoul(argv[3], nullptr, 10), entrySize = strtoul(argv[4], nullptr, 10);
         return Make(argv[2], entries, entrySize, strtoul(argv[5], nullptr, 10)) ? 0 : 1;
