@@ -1,6 +1,7 @@
 // The main window, its log list box and LogPrintf, the only way text reaches the window.
 #include "log_window.h"
 #include "update.h"
+#include "window_dpi.h"
 
 #include <stdarg.h>
 #include <stdio.h>
@@ -12,12 +13,62 @@ const char kLogWindowTitle[] = "REZ Update Utility";
 static const DWORD kLogListStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_USETABSTOPS | LBS_NOINTEGRALHEIGHT
                                    | LBS_DISABLENOSCROLL;   // 0x50201180
 
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+
+// The log's font when it is not the stock one; freed when the DPI changes again.
+static HFONT sScaledLogFont;
+
 // Centres a window of the given extent on a screen of the given extent; 0 when it does not fit.
 static int CentredOrigin(int screenExtent, int windowExtent)
 {
     if (screenExtent < windowExtent)
         return 0;
     return (screenExtent - windowExtent) / 2;
+}
+
+// The stock fixed font is made for the system DPI: a window on a monitor of another DPI gets a copy of it
+// scaled to that DPI.
+static HFONT LogFontForDpi(int dpi)
+{
+    HFONT stock = (HFONT)GetStockObject(SYSTEM_FIXED_FONT);
+    int systemDpi = WindowDpi(NULL);
+    LOGFONTA font;
+    if (dpi == systemDpi || !GetObjectA(stock, sizeof font, &font))
+        return stock;
+    font.lfHeight = MulDiv(font.lfHeight, dpi, systemDpi);
+    font.lfWidth = MulDiv(font.lfWidth, dpi, systemDpi);
+    HFONT scaled = CreateFontIndirectA(&font);
+    return scaled != NULL ? scaled : stock;
+}
+
+static void SetLogFont(HWND logList, int dpi, BOOL redraw)
+{
+    HFONT font = LogFontForDpi(dpi);
+    SendMessageA(logList, WM_SETFONT, (WPARAM)font, redraw);
+    if (sScaledLogFont != NULL)
+        DeleteObject(sScaledLogFont);
+    sScaledLogFont = font != (HFONT)GetStockObject(SYSTEM_FIXED_FONT) ? font : NULL;
+}
+
+// The outer rectangle at the given DPI, centred on the screen.
+static RECT LogWindowRect(int dpi)
+{
+    RECT rect;
+    int width = ScaleForDpi(LOG_WINDOW_WIDTH, dpi);
+    int height = ScaleForDpi(LOG_WINDOW_HEIGHT, dpi);
+    rect.left = CentredOrigin(GetSystemMetrics(SM_CXSCREEN), width);
+    rect.top = CentredOrigin(GetSystemMetrics(SM_CYSCREEN), height);
+    rect.right = rect.left + width;
+    rect.bottom = rect.top + height;
+    return rect;
+}
+
+static void MoveWindowTo(HWND window, const RECT* rect)
+{
+    SetWindowPos(window, NULL, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CreateLogWindow(void)
@@ -35,10 +86,16 @@ void CreateLogWindow(void)
     windowClass.lpszClassName = kLogWindowClass;
     RegisterClassExA(&windowClass);
 
-    int x = CentredOrigin(GetSystemMetrics(SM_CXSCREEN), LOG_WINDOW_WIDTH);
-    int y = CentredOrigin(GetSystemMetrics(SM_CYSCREEN), LOG_WINDOW_HEIGHT);
-    HWND mainWindow = CreateWindowExA(0, kLogWindowClass, kLogWindowTitle, WS_OVERLAPPEDWINDOW, x, y, LOG_WINDOW_WIDTH,
-                                      LOG_WINDOW_HEIGHT, NULL, NULL, gUpdate.instance, NULL);
+    // Sized for the system DPI, then for the DPI of the monitor it opened on where Windows tells them apart.
+    int dpi = WindowDpi(NULL);
+    RECT rect = LogWindowRect(dpi);
+    HWND mainWindow = CreateWindowExA(0, kLogWindowClass, kLogWindowTitle, WS_OVERLAPPEDWINDOW, rect.left, rect.top,
+                                      rect.right - rect.left, rect.bottom - rect.top, NULL, NULL, gUpdate.instance, NULL);
+    if (mainWindow != NULL && WindowDpi(mainWindow) != dpi) {
+        dpi = WindowDpi(mainWindow);
+        rect = LogWindowRect(dpi);
+        MoveWindowTo(mainWindow, &rect);
+    }
     // The list box covers the whole client area, so the main window itself erases nothing.
     SetClassLongA(mainWindow, GCL_HBRBACKGROUND, (LONG)(LONG_PTR)GetStockObject(NULL_BRUSH));
 
@@ -46,7 +103,7 @@ void CreateLogWindow(void)
     GetClientRect(mainWindow, &client);
     HWND logList = CreateWindowExA(0, "LISTBOX", "Output Messages", kLogListStyle, 0, 0, client.right + 1,
                                    client.bottom + 1, mainWindow, (HMENU)(INT_PTR)LOG_LIST_ID, gUpdate.instance, NULL);
-    SendMessageA(logList, WM_SETFONT, (WPARAM)GetStockObject(SYSTEM_FIXED_FONT), 0);
+    SetLogFont(logList, dpi, FALSE);
 
     gUpdate.mainWindow = mainWindow;
     gUpdate.logList = logList;
@@ -61,6 +118,13 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         if (gUpdate.logList != NULL)
             MoveWindow(gUpdate.logList, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
         return 0;
+    case WM_DPICHANGED: {
+        // Moved to a monitor of another DPI: Windows suggests the rectangle of the same size there.
+        MoveWindowTo(window, (const RECT*)lParam);
+        if (gUpdate.logList != NULL)
+            SetLogFont(gUpdate.logList, LOWORD(wParam), TRUE);
+        return 0;
+    }
     case WM_CLOSE:
         // The window is not destroyed here: the final message loop ends and the process takes it along.
         PostQuitMessage(0);
@@ -82,11 +146,20 @@ int LogPrintf(const char* format, ...)
     va_end(arguments);
     message[sizeof message - 1] = '\0';
 
+    // Adding a line and scrolling to it would each repaint the list box's scroll bar (slowly where it is
+    // themed): with redraw off around them, turning it on again sets and paints the scroll bar once, and
+    // the one forced repaint below paints the lines.
     int added = 0;
     for (char* line = strtok(message, "\n"); line != NULL; line = strtok(NULL, "\n")) {
+        if (added == 0)
+            SendMessageA(gUpdate.logList, WM_SETREDRAW, FALSE, 0);
         LRESULT index = SendMessageA(gUpdate.logList, LB_ADDSTRING, 0, (LPARAM)line);
         SendMessageA(gUpdate.logList, LB_SETTOPINDEX, (WPARAM)index, 0);
         added++;
+    }
+    if (added > 0) {
+        SendMessageA(gUpdate.logList, WM_SETREDRAW, TRUE, 0);
+        RedrawWindow(gUpdate.logList, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     }
     // The run pumps no messages while it works: this forced repaint keeps the log current on screen.
     UpdateWindow(gUpdate.mainWindow);

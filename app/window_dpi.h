@@ -1,0 +1,16 @@
+// The DPI the window's sizes and font are drawn for: its monitor's where Windows tells each window's (10,
+// version 1607 on), the system's before that and before the window exists.
+#ifndef TIDEWAR_APP_WINDOW_DPI_H
+#define TIDEWAR_APP_WINDOW_DPI_H
+
+#include <windows.h>
+
+enum { BASE_DPI = 96 };   // the DPI at which the program's sizes are given
+
+// The DPI of the window; the system DPI when the window is null or Windows has no per-window DPI.
+int WindowDpi(HWND window);
+
+// A size given at 96 DPI, at the given DPI.
+int ScaleForDpi(int size, int dpi);
+
+#endif
