@@ -9,8 +9,12 @@ set(TIDEWAR_HARDENING_LINK_OPTIONS
   -Wl,--major-subsystem-version,6 -Wl,--minor-subsystem-version,0
   -Wl,--major-os-version,6 -Wl,--minor-os-version,0)
 
+# Sections laid out in the file as in memory: Wine maps such an image, where with the linker's 512-byte file
+# alignment it copies the whole file into memory (2.5 MB of working set for this program).
+set(TIDEWAR_MAPPED_IMAGE_LINK_OPTIONS -Wl,--file-alignment=4096)
+
 function(tidewar_release_executable target)
-  target_link_options(${target} PRIVATE ${TIDEWAR_HARDENING_LINK_OPTIONS})
+  target_link_options(${target} PRIVATE ${TIDEWAR_HARDENING_LINK_OPTIONS} ${TIDEWAR_MAPPED_IMAGE_LINK_OPTIONS})
 
   set(generated ${CMAKE_CURRENT_BINARY_DIR}/generated)
   add_custom_target(${target}_commit_id

@@ -1,6 +1,6 @@
 #!/bin/sh
-# Checks the shipped executable's PE image: the hardening flags, the subsystem version, the load
-# configuration's dependent-load flag, that it is stripped with its symbols in the file beside it, and
+# Checks the shipped executable's PE image: the hardening flags, the file alignment, the subsystem version,
+# the load configuration's dependent-load flag, that it is stripped with its symbols in the file beside it, and
 # that nothing in it uses SE handlers (the premise of --no-seh). Prints the figures it checks.
 # pe_hardening.sh OBJDUMP EXE SYMBOLS
 set -u
@@ -18,6 +18,10 @@ for field in MajorSubsystemVersion MajorOSystemVersion; do
   echo "$headers" | grep -qE "^$field\s+6$" || fail "$field is not 6"
 done
 echo "$headers" | grep -q "symbols stripped" || fail "the COFF symbols are not stripped"
+# Wine maps an image whose file alignment is its section alignment, and copies any other into memory whole;
+# the strip after the link rewrites the file and must keep it.
+echo "$headers" | grep -E "^(File|Section)Alignment"
+echo "$headers" | grep -qE "^FileAlignment\s+0*1000$" || fail "FileAlignment is not 0x1000"
 
 # The load configuration record, read at its file offset: DependentLoadFlags is the 16-bit field at 54.
 sections=$("$objdump" -h "$exe")
