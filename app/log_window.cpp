@@ -90,7 +90,8 @@ void CreateLogWindow(void)
     int dpi = WindowDpi(NULL);
     RECT rect = LogWindowRect(dpi);
     HWND mainWindow = CreateWindowExA(0, kLogWindowClass, kLogWindowTitle, WS_OVERLAPPEDWINDOW, rect.left, rect.top,
-                                      rect.right - rect.left, rect.bottom - rect.top, NULL, NULL, gUpdate.instance, NULL);
+                                      rect.right - rect.left, rect.bottom - rect.top, NULL, NULL, gUpdate.instance,
+                                      NULL);
     if (mainWindow != NULL && WindowDpi(mainWindow) != dpi) {
         dpi = WindowDpi(mainWindow);
         rect = LogWindowRect(dpi);

@@ -18,8 +18,7 @@ int WindowDpi(HWND window)
     static GetDpiForWindowProc getDpiForWindow;
     static int looked;
     if (!looked) {
-        getDpiForWindow = (GetDpiForWindowProc)(void*)GetProcAddress(GetModuleHandleA("user32.dll"),
-                                                                      "GetDpiForWindow");
+        getDpiForWindow = (GetDpiForWindowProc)(void*)GetProcAddress(GetModuleHandleA("user32.dll"), "GetDpiForWindow");
         looked = 1;
     }
     UINT dpi = window != NULL && getDpiForWindow != NULL ? getDpiForWindow(window) : 0;

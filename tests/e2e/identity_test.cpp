@@ -30,7 +30,8 @@ TEST(ProgramIdentity, ManifestAsksForPerMonitorDpiAwareness)
     ASSERT_NE(INVALID_HANDLE_VALUE, context) << GetLastError();
     EXPECT_EQ(L"PerMonitorV2, PerMonitor",
               ManifestSetting(context, L"http://schemas.microsoft.com/SMI/2016/WindowsSettings", L"dpiAwareness"));
-    EXPECT_EQ(L"true/pm", ManifestSetting(context, L"http://schemas.microsoft.com/SMI/2005/WindowsSettings", L"dpiAware"));
+    EXPECT_EQ(L"true/pm",
+              ManifestSetting(context, L"http://schemas.microsoft.com/SMI/2005/WindowsSettings", L"dpiAware"));
     ReleaseActCtx(context);
 }
 
