@@ -13,10 +13,6 @@ const char kLogWindowTitle[] = "REZ Update Utility";
 static const DWORD kLogListStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_USETABSTOPS | LBS_NOINTEGRALHEIGHT
                                    | LBS_DISABLENOSCROLL;   // 0x50201180
 
-#ifndef WM_DPICHANGED
-#define WM_DPICHANGED 0x02E0
-#endif
-
 // The log's font when it is not the stock one; freed when the DPI changes again.
 static HFONT sScaledLogFont;
 

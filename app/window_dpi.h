@@ -5,6 +5,11 @@
 
 #include <windows.h>
 
+// Sent by Windows 8.1 on when the window moves to a monitor of another DPI; the headers for Vista lack it.
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+
 enum { BASE_DPI = 96 };   // the DPI at which the program's sizes are given
 
 // The DPI of the window; the system DPI when the window is null or Windows has no per-window DPI.

@@ -2,6 +2,7 @@
 #include "log_window.h"
 #include "update.h"
 #include "test_text.h"
+#include "window_dpi.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -125,6 +126,110 @@ TEST_F(LogWindowTest, NewestLineStaysInView)
     int itemHeight = (int)SendMessageA(gUpdate.logList, LB_GETITEMHEIGHT, 0, 0);
     int top = (int)SendMessageA(gUpdate.logList, LB_GETTOPINDEX, 0, 0);
     EXPECT_GE(top + client.bottom / itemHeight, 99);
+}
+
+// Counts the paints the list box receives, through its window procedure.
+static WNDPROC sListBoxProc;
+static int sListBoxPaints;
+static LRESULT CALLBACK CountingListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_PAINT)
+        sListBoxPaints++;
+    return CallWindowProcA(sListBoxProc, window, message, wParam, lParam);
+}
+
+// Pixels of the window in the rectangle, as the screen shows them, that are not the window background.
+static int InkIn(HWND window, RECT rect)
+{
+    HDC dc = GetDC(window);
+    COLORREF background = GetSysColor(COLOR_WINDOW);
+    int ink = 0;
+    for (int y = rect.top; y < rect.bottom; y++) {
+        for (int x = rect.left; x < rect.right; x++)
+            ink += GetPixel(dc, x, y) != background;
+    }
+    ReleaseDC(window, dc);
+    return ink;
+}
+
+TEST_F(LogWindowTest, PaintsEachMessageOnceBeforeReturning)
+{
+    ShowWindow(gUpdate.mainWindow, SW_SHOWNOACTIVATE);
+    UpdateWindow(gUpdate.mainWindow);
+    sListBoxProc = (WNDPROC)SetWindowLongPtrA(gUpdate.logList, GWLP_WNDPROC, (LONG_PTR)CountingListBoxProc);
+    HDC dc = GetDC(gUpdate.logList);
+    SelectObject(dc, (HFONT)SendMessageA(gUpdate.logList, WM_GETFONT, 0, 0));
+    TEXTMETRICA metrics;
+    GetTextMetricsA(dc, &metrics);
+    ReleaseDC(gUpdate.logList, dc);
+
+    // Each line one character longer than the one before, past the bottom so that the list scrolls: the
+    // newest line's last character lands where no earlier line had ink, and shows only if it was painted.
+    for (int length = 1; length <= 30; length++) {
+        std::string line(length, '#');
+        sListBoxPaints = 0;
+        LogPrintf("%s\n", line.c_str());
+        EXPECT_EQ(1, sListBoxPaints) << length;
+        int newest = (int)SendMessageA(gUpdate.logList, LB_GETCOUNT, 0, 0) - 1;
+        RECT row;
+        SendMessageA(gUpdate.logList, LB_GETITEMRECT, newest, (LPARAM)&row);
+        row.left += (length - 1) * metrics.tmAveCharWidth;
+        row.right = row.left + metrics.tmAveCharWidth;
+        EXPECT_GT(InkIn(gUpdate.logList, row), 0) << length;
+        EXPECT_FALSE(GetUpdateRect(gUpdate.logList, NULL, FALSE)) << length;
+        // The scroll bar follows: it is set once redraw is on again.
+        SCROLLINFO scroll = {};
+        scroll.cbSize = sizeof scroll;
+        scroll.fMask = SIF_ALL;
+        ASSERT_TRUE(GetScrollInfo(gUpdate.logList, SB_VERT, &scroll));
+        EXPECT_EQ(newest, scroll.nMax) << length;
+        EXPECT_EQ(SendMessageA(gUpdate.logList, LB_GETTOPINDEX, 0, 0), scroll.nPos) << length;
+    }
+    // Two lines in one message are painted together; a message of no line paints nothing.
+    sListBoxPaints = 0;
+    LogPrintf("Rebuilding: Maps.zgf\nRebuilding compleate.\n");
+    EXPECT_EQ(1, sListBoxPaints);
+    sListBoxPaints = 0;
+    LogPrintf("\n");
+    EXPECT_EQ(0, sListBoxPaints);
+    EXPECT_EQ(0x50201180u, (DWORD)GetWindowLongA(gUpdate.logList, GWL_STYLE) & 0xFFFFFFFFu);
+    SetWindowLongPtrA(gUpdate.logList, GWLP_WNDPROC, (LONG_PTR)sListBoxProc);
+    ShowWindow(gUpdate.mainWindow, SW_HIDE);
+}
+
+static LONG FontHeight(HWND window)
+{
+    LOGFONTA font = {};
+    GetObjectA((HFONT)SendMessageA(window, WM_GETFONT, 0, 0), sizeof font, &font);
+    return font.lfHeight;
+}
+
+TEST_F(LogWindowTest, FollowsAMoveToAMonitorOfAnotherDpi)
+{
+    RECT before;
+    GetWindowRect(gUpdate.mainWindow, &before);
+    LONG stockHeight = FontHeight(gUpdate.logList);
+    LogPrintf("kept\n");
+
+    // At twice the system DPI: the rectangle Windows suggests, and the font at twice its height.
+    int systemDpi = WindowDpi(NULL);
+    RECT suggested = {10, 20, 10 + 2 * (before.right - before.left), 20 + 2 * (before.bottom - before.top)};
+    SendMessageA(gUpdate.mainWindow, WM_DPICHANGED, MAKEWPARAM(2 * systemDpi, 2 * systemDpi), (LPARAM)&suggested);
+    RECT window, client, list;
+    GetWindowRect(gUpdate.mainWindow, &window);
+    EXPECT_TRUE(EqualRect(&suggested, &window));
+    EXPECT_EQ(2 * stockHeight, FontHeight(gUpdate.logList));
+    GetClientRect(gUpdate.mainWindow, &client);
+    GetWindowRect(gUpdate.logList, &list);
+    EXPECT_EQ(client.right, list.right - list.left);
+    EXPECT_EQ(client.bottom, list.bottom - list.top);
+    EXPECT_EQ(std::vector<std::string>{"kept"}, ListBoxLines(gUpdate.logList));
+
+    // Back at the system DPI: the stock font again.
+    SendMessageA(gUpdate.mainWindow, WM_DPICHANGED, MAKEWPARAM(systemDpi, systemDpi), (LPARAM)&before);
+    GetWindowRect(gUpdate.mainWindow, &window);
+    EXPECT_TRUE(EqualRect(&before, &window));
+    EXPECT_EQ(GetStockObject(SYSTEM_FIXED_FONT), (HGDIOBJ)SendMessageA(gUpdate.logList, WM_GETFONT, 0, 0));
 }
 
 TEST_F(LogWindowTest, CloseRequestPostsQuitWithoutDestroying)
