@@ -10,15 +10,15 @@ tw_setup() {
   "$tw_root/tools/setup" "$@"
 }
 
-# tw_start_xvfb FIRST LAST LOG: a private Xvfb on the first free display number from FIRST to LAST, its output
-# in LOG; exports DISPLAY and sets tw_xvfb_pid. A number is ours once its lock file names our server, so two
+# tw_start_xvfb FIRST LAST LOG [WIDTHxHEIGHT]: a private Xvfb on the first free display number from FIRST to
+# LAST, its screen 1024x768 unless given, its output in LOG; exports DISPLAY and sets tw_xvfb_pid. A number is ours once its lock file names our server, so two
 # scripts starting at once never share one display.
 tw_start_xvfb() {
   tw_xvfb_pid=""
   for n in $(seq "$1" "$2"); do
     if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then continue; fi
     # Background servers get every output sent to files, never to ours: ctest and CI read ours to its end.
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp </dev/null >"$3" 2>&1 &
+    Xvfb ":$n" -screen 0 "${4:-1024x768}x24" -nolisten tcp </dev/null >"$3" 2>&1 &
     tw_xvfb_pid=$!
     for _ in $(seq 1 100); do
       if [ -e "/tmp/.X11-unix/X$n" ] && [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$tw_xvfb_pid" ]; then
