@@ -102,16 +102,19 @@ enum { CARRY_WINDOW_SIZE = 1 << 20 };
 
 struct CarryWindow {
     FILE* stream;
-    uint64_t start;    // file offset of the window's first byte
-    uint32_t length;   // bytes held
-    int failed;        // a read failed or came up short
+    unsigned char* bytes;   // CARRY_WINDOW_SIZE bytes while open; null when they could not be had
+    uint64_t start;         // file offset of the window's first byte
+    uint32_t length;        // bytes held
+    int failed;             // a read failed or came up short
 };
 
-void CarryWindowReset(CarryWindow* window, FILE* stream);
+// Allocates the window's bytes for reading stream; CarryWindowClose frees them.
+void CarryWindowOpen(CarryWindow* window, FILE* stream);
+void CarryWindowClose(CarryWindow* window);
 
 // The size bytes at offset, from the window (filled anew when they lie outside it, running forward from
-// offset, or backward from its end when backwards is set). Null when they do not fit the window, or when
-// the read failed (failed set).
+// offset, or backward from its end when backwards is set). Null when they do not fit the window or the
+// window has no bytes, or when the read failed (failed set).
 const unsigned char* CarryWindowFetch(CarryWindow* window, uint64_t offset, uint32_t size, int backwards);
 
 // A name of a file search fits an archive entry's name with its terminator.

@@ -2,22 +2,30 @@
 // neighbouring entries in place of a seek and a read for each.
 #include "archive.h"
 
-static unsigned char sWindowBytes[CARRY_WINDOW_SIZE];
+#include <stdlib.h>
 
-void CarryWindowReset(CarryWindow* window, FILE* stream)
+void CarryWindowOpen(CarryWindow* window, FILE* stream)
 {
     window->stream = stream;
     window->start = 0;
     window->length = 0;
     window->failed = 0;
+    // Held only while a rebuild carries entries over; without it every entry is streamed through.
+    window->bytes = (unsigned char*)calloc(CARRY_WINDOW_SIZE, 1);
+}
+
+void CarryWindowClose(CarryWindow* window)
+{
+    free(window->bytes);
+    window->bytes = nullptr;
 }
 
 const unsigned char* CarryWindowFetch(CarryWindow* window, uint64_t offset, uint32_t size, int backwards)
 {
-    if (size > CARRY_WINDOW_SIZE)
+    if (window->bytes == nullptr || size > CARRY_WINDOW_SIZE)
         return nullptr;
     if (offset >= window->start && size <= window->length && offset - window->start <= window->length - size)
-        return sWindowBytes + (offset - window->start);
+        return window->bytes + (offset - window->start);
     uint64_t start = offset;
     if (backwards)
         start = offset + size > CARRY_WINDOW_SIZE ? offset + size - CARRY_WINDOW_SIZE : 0;
@@ -27,12 +35,12 @@ const unsigned char* CarryWindowFetch(CarryWindow* window, uint64_t offset, uint
         return nullptr;
     }
     // The file may end before the window does; the entry itself must be there whole.
-    size_t got = fread(sWindowBytes, 1, CARRY_WINDOW_SIZE, window->stream);
+    size_t got = fread(window->bytes, 1, CARRY_WINDOW_SIZE, window->stream);
     window->start = start;
     window->length = (uint32_t)got;
     if (got < offset - start + size) {
         window->failed = 1;
         return nullptr;
     }
-    return sWindowBytes + (offset - start);
+    return window->bytes + (offset - start);
 }

@@ -122,7 +122,7 @@ static void CarryOldEntries(Rebuild* rebuild)
     const ArchiveEntry* entries = DirectoryEntries(block);
     uint32_t count = DirectoryHeader(block)->entryCount;
     CarryWindow window;
-    CarryWindowReset(&window, rebuild->oldStream);
+    CarryWindowOpen(&window, rebuild->oldStream);
     for (uint32_t i = 0; i < count; i++) {
         const char* name = EntryName(block, &entries[i]);
         if (name == nullptr)
@@ -147,6 +147,7 @@ static void CarryOldEntries(Rebuild* rebuild)
         }
         FlushAheadIfDue(rebuild);
     }
+    CarryWindowClose(&window);
 }
 
 // Writes the final directory and brings the whole temporary archive to the disk, checked to the byte,
