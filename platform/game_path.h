@@ -1,6 +1,6 @@
-// Paths in the game directory. Portable: the archive code builds on the host too.
-#ifndef TIDEWAR_APP_GAME_PATH_H
-#define TIDEWAR_APP_GAME_PATH_H
+// Paths in the game directory: portable, for every room and the host builds.
+#ifndef TIDEWAR_PLATFORM_GAME_PATH_H
+#define TIDEWAR_PLATFORM_GAME_PATH_H
 
 // Every path buffer of the program: the platform's path limit of 260 bytes with the terminator.
 enum { PATH_SIZE = 260 };
