@@ -14,4 +14,7 @@ const char* GameDirectory(void);
 // fullPath empty, when the path would not fit in PATH_SIZE bytes.
 int MakeGamePath(char fullPath[PATH_SIZE], const char* fileName);
 
+// Copies a path whole into a path buffer; 0, leaving the buffer empty, when it would not fit.
+int CopyPath(char destination[PATH_SIZE], const char* source);
+
 #endif

@@ -28,24 +28,22 @@ static void Unchain(TransientFile* file)
     }
 }
 
-// Closes and frees the file; returns fclose's result.
-static int CloseAndFree(TransientFile* file)
+// Removes the file when asked to (an open file may go here), then closes and frees it; 1 when the close
+// succeeded.
+static int CloseAndFree(TransientFile* file, int remove)
 {
+    if (remove)
+        unlink(file->path);
     Unchain(file);
-    int closed = fclose(file->stream);
+    int closed = fclose(file->stream) == 0;
     free(file);
     return closed;
 }
 
 void RemoveOpenTransientFiles(void)
 {
-    while (sOpenFiles != nullptr) {
-        TransientFile* file = sOpenFiles;
-        char path[PATH_SIZE];
-        memcpy(path, file->path, sizeof path);
-        CloseAndFree(file);
-        unlink(path);
-    }
+    while (sOpenFiles != nullptr)
+        CloseAndFree(sOpenFiles, 1);
 }
 
 TransientFile* TransientFileCreate(const char* path, size_t bufferSize)
@@ -53,13 +51,11 @@ TransientFile* TransientFileCreate(const char* path, size_t bufferSize)
     static int registered;
     if (!registered)
         registered = atexit(RemoveOpenTransientFiles) == 0;
-    size_t length = strlen(path);
     TransientFile* file = (TransientFile*)calloc(1, sizeof *file);
-    if (file == nullptr || length >= sizeof file->path) {
+    if (file == nullptr || !CopyPath(file->path, path)) {
         free(file);
         return nullptr;
     }
-    memcpy(file->path, path, length + 1);
     file->stream = fopen(path, "wb");
     if (file->stream == nullptr) {
         free(file);
@@ -95,21 +91,13 @@ int TransientFileSeal(TransientFile* file, uint64_t expectedSize)
 
 int TransientFileCommit(TransientFile* file, const char* targetPath)
 {
-    char path[PATH_SIZE];
-    memcpy(path, file->path, sizeof path);
-    int renamed = rename(path, targetPath) == 0;
-    int closed = CloseAndFree(file) == 0;
-    if (!renamed)
-        unlink(path);
+    int renamed = rename(file->path, targetPath) == 0;
+    int closed = CloseAndFree(file, !renamed);
     return renamed && closed;
 }
 
 void TransientFileDiscard(TransientFile* file)
 {
-    if (file == nullptr)
-        return;
-    char path[PATH_SIZE];
-    memcpy(path, file->path, sizeof path);
-    CloseAndFree(file);
-    unlink(path);
+    if (file != nullptr)
+        CloseAndFree(file, 1);
 }

@@ -77,24 +77,25 @@ static int SetDeleteDisposition(HANDLE handle, BOOL remove)
     return SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition) != 0;
 }
 
-// Closes the stream (and with it the file) and frees the record; 1 when the close succeeded.
-static int CloseAndFree(TransientFile* file)
+// Closes the stream (and with it the file), removes the file when asked to, and frees the record; 1 when
+// the close succeeded.
+static int CloseAndFree(TransientFile* file, int remove)
 {
     StopBackgroundFlush(file);
     int closed = fclose(file->stream) == 0;
+    if (remove)
+        DeleteFileA(file->path);
     free(file);
     return closed;
 }
 
 TransientFile* TransientFileCreate(const char* path, size_t bufferSize)
 {
-    size_t length = strlen(path);
     TransientFile* file = (TransientFile*)calloc(1, sizeof *file);
-    if (file == NULL || length >= sizeof file->path) {
+    if (file == NULL || !CopyPath(file->path, path)) {
         free(file);
         return NULL;
     }
-    memcpy(file->path, path, length + 1);
     // DELETE access lets the disposition be set and cleared on this handle; sharing delete lets the file
     // be renamed while it is still open.
     HANDLE handle = CreateFileA(path, GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE, NULL, CREATE_ALWAYS,
@@ -167,20 +168,12 @@ int TransientFileCommit(TransientFile* file, const char* targetPath)
                   && MoveFileExA(file->path, targetPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!renamed)
         SetDeleteDisposition(file->handle, TRUE);
-    char path[PATH_SIZE];
-    memcpy(path, file->path, sizeof path);
-    int closed = CloseAndFree(file);
-    if (!renamed)
-        DeleteFileA(path);
+    int closed = CloseAndFree(file, !renamed);
     return renamed && closed;
 }
 
 void TransientFileDiscard(TransientFile* file)
 {
-    if (file == NULL)
-        return;
-    char path[PATH_SIZE];
-    memcpy(path, file->path, sizeof path);
-    CloseAndFree(file);
-    DeleteFileA(path);
+    if (file != NULL)
+        CloseAndFree(file, 1);
 }
