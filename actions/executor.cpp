@@ -56,6 +56,27 @@ static void AbandonVersionMark(void)
     AbandonOutputFile(&sVersionMark);
 }
 
+// The file of the latest payload row, sealed and on its way to the disk: it takes its name once the next
+// payload has been written, or before any other row, so that its flush runs while that work goes on.
+static OutputFile sFlushing;
+static int sFlushingPending;
+
+static void CommitFlushing(void)
+{
+    if (!sFlushingPending)
+        return;
+    sFlushingPending = 0;
+    CommitOutputFile(&sFlushing);
+}
+
+// The rows that write a payload, as DispatchRow tells them: each other row needs the files before it in place.
+static int WritesPayload(uint32_t flags)
+{
+    if (flags & PA_FILE_MASK)
+        return !(flags & PA_DELETE) && (flags & PA_EXTRACT);
+    return (flags & PA_ARCHIVE_MASK) && (flags & PA_QUEUE);
+}
+
 // The box of a row whose file was not written: the target is still the old file.
 static int FailRow(const char* target, int damaged)
 {
@@ -72,6 +93,7 @@ static int ExtractPayload(const ProcessAction* row, int decode)
 {
     PayloadBlob* blob = LoadPayload(gUpdate.instance, row->resourceOrRoot);
     if (blob == NULL) {
+        CommitFlushing();
         ShowBox(MB_ICONERROR, "Can't alloc Resource!\n");
         return ROW_FAILED;
     }
@@ -94,6 +116,8 @@ static int ExtractPayload(const ProcessAction* row, int decode)
     int matches = PayloadHashMatches(&sink.hash, FindPayloadDigest(row->resourceOrRoot));
     if (written && !matches)
         damaged = 1;
+    // The previous file has had this row's work to reach the disk.
+    CommitFlushing();
 
     if (damaged || !written) {
         AbandonOutputFile(&output);
@@ -105,7 +129,8 @@ static int ExtractPayload(const ProcessAction* row, int decode)
         sVersionMark = output;
         sVersionMarkPending = 1;
     } else {
-        CommitOutputFile(&output);
+        sFlushing = output;
+        sFlushingPending = 1;
     }
     return ROW_DONE;
 }
@@ -129,6 +154,8 @@ static void WriteRegistryValue(const ProcessAction* row)
 static int DispatchRow(const ProcessAction* row)
 {
     uint32_t flags = row->flags;
+    if (!WritesPayload(flags))
+        CommitFlushing();
     if (flags & PA_FILE_MASK) {
         if (flags & PA_DELETE) {
             DeleteGameFile(row->target);
@@ -170,6 +197,7 @@ int RunProcessActions(ProcessActionTable table)
             return 0;
         }
     }
+    CommitFlushing();
     CommitVersionMark();
     return 1;
 }

@@ -50,7 +50,7 @@ int WriteOutputFile(OutputFile* output, const unsigned char* bytes, uint32_t cou
 
 int SealOutputFile(OutputFile* output, uint64_t expectedSize)
 {
-    if (TransientFileSeal(output->partial, expectedSize))
+    if (TransientFileSealAhead(output->partial, expectedSize))
         return 1;
     AbandonOutputFile(output);
     return 0;

@@ -22,12 +22,13 @@ void OpenOutputFile(const char* fileName, OutputFile* output);
 // Appends count bytes to the partial file; 0 when they were not all taken.
 int WriteOutputFile(OutputFile* output, const unsigned char* bytes, uint32_t count);
 
-// Brings the written bytes to the disk and checks that exactly expectedSize of them are there. Returns 0
-// when not (a failed or short write, a full disk): the partial file is then removed, the target untouched.
+// Checks that exactly expectedSize written bytes are there and starts bringing them to the disk in the
+// background. Returns 0 when not (a failed or short write, a full disk): the partial file is then removed,
+// the target untouched.
 int SealOutputFile(OutputFile* output, uint64_t expectedSize);
 
-// Puts a sealed file in place of its target in one step. Ends the process as OpenOutputFile does when the
-// target cannot be replaced; the old target then stays as it was.
+// Waits until a sealed file is on the disk and puts it in place of its target in one step. Ends the process
+// as OpenOutputFile does when that fails; the old target then stays as it was.
 void CommitOutputFile(OutputFile* output);
 
 // Closes and removes the partial file; the target stays as it was.

@@ -30,6 +30,12 @@ enum { TRANSIENT_FLUSH_AHEAD_STEP = 16 << 20 };
 // writes, the stream's flush and the system's flush must all have succeeded. 0 otherwise.
 int TransientFileSeal(TransientFile* file, uint64_t expectedSize);
 
+// The seal's checks, with the disk's part left to the background: every written byte is handed to the
+// system and the size checked at once (0 when a write failed or the size differs, as the seal), and the
+// flush to the disk runs while the caller goes on. The commit waits for it, so the file still reaches the
+// disk before it takes its name; a caller that commits later lets the flush overlap its work.
+int TransientFileSealAhead(TransientFile* file, uint64_t expectedSize);
+
 // Gives a sealed file the name targetPath in one step, replacing what is there, closes and frees it. Its
 // removal is called off just before the rename, on the still open file, so that the instant in which a
 // kill would leave it behind is as short as the system allows. 0 when it failed: the file is then removed.

@@ -89,6 +89,12 @@ int TransientFileSeal(TransientFile* file, uint64_t expectedSize)
     return fstat(fileno(file->stream), &info) == 0 && (uint64_t)info.st_size == expectedSize;
 }
 
+// Nothing here overlaps the flush with other work: the seal's own is done at once.
+int TransientFileSealAhead(TransientFile* file, uint64_t expectedSize)
+{
+    return TransientFileSeal(file, expectedSize);
+}
+
 int TransientFileCommit(TransientFile* file, const char* targetPath)
 {
     int renamed = rename(file->path, targetPath) == 0;

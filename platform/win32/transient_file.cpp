@@ -17,6 +17,7 @@ struct TransientFile {
     FILE* stream;               // binary writing; closing it closes the file
     HANDLE handle;              // the system's handle of the file
     BackgroundFlush* flusher;   // the background flush of TransientFileFlushAhead; null until first asked for
+    LONG sealRequest;           // the flusher's request that brings a file sealed ahead to the disk; 0: none
     char path[PATH_SIZE];
 };
 
@@ -27,13 +28,18 @@ struct BackgroundFlush {
     HANDLE wake;   // auto-reset: wakes taken while a flush runs fold into one more flush
     HANDLE thread;
     volatile LONG stop;
+    volatile LONG requests;   // wakes given, counted from 1
+    volatile LONG done;       // the latest request whose flush succeeded: it covers every byte written before it
 };
 
 static DWORD WINAPI BackgroundFlushThread(void* parameter)
 {
     BackgroundFlush* flush = (BackgroundFlush*)parameter;
-    while (WaitForSingleObject(flush->wake, INFINITE) == WAIT_OBJECT_0 && !flush->stop)
-        FlushFileBuffers(flush->file);
+    while (WaitForSingleObject(flush->wake, INFINITE) == WAIT_OBJECT_0 && !flush->stop) {
+        LONG request = flush->requests;
+        if (FlushFileBuffers(flush->file))
+            InterlockedExchange(&flush->done, request);
+    }
     return 0;
 }
 
@@ -55,19 +61,22 @@ static BackgroundFlush* StartBackgroundFlush(HANDLE file)
     return flush;
 }
 
-// Waits for a flush that is under way and ends the thread, before the file is sealed or closed.
-static void StopBackgroundFlush(TransientFile* file)
+// Waits for a flush that is under way and ends the thread, before the file is sealed or closed. Returns
+// the latest request whose flush succeeded (0 without a thread).
+static LONG StopBackgroundFlush(TransientFile* file)
 {
     BackgroundFlush* flush = file->flusher;
     if (flush == NULL)
-        return;
+        return 0;
     InterlockedExchange(&flush->stop, 1);
     SetEvent(flush->wake);
     WaitForSingleObject(flush->thread, INFINITE);
+    LONG done = flush->done;
     CloseHandle(flush->thread);
     CloseHandle(flush->wake);
     free(flush);
     file->flusher = NULL;
+    return done;
 }
 
 static int SetDeleteDisposition(HANDLE handle, BOOL remove)
@@ -137,33 +146,56 @@ int TransientFileWriteAt(TransientFile* file, uint64_t offset, const void* bytes
     return _fseeki64(file->stream, (__int64)offset, SEEK_SET) == 0 && TransientFileWrite(file, bytes, count);
 }
 
-void TransientFileFlushAhead(TransientFile* file)
+// Asks the background flush for one more flush; the request's number, 0 without a thread.
+static LONG RequestBackgroundFlush(TransientFile* file)
 {
     // Without a thread (no memory, no handle) the seal alone flushes, as it always does.
     if (file->flusher == NULL)
         file->flusher = StartBackgroundFlush(file->handle);
-    if (file->flusher != NULL)
-        SetEvent(file->flusher->wake);
+    if (file->flusher == NULL)
+        return 0;
+    LONG request = InterlockedIncrement(&file->flusher->requests);
+    SetEvent(file->flusher->wake);
+    return request;
+}
+
+void TransientFileFlushAhead(TransientFile* file)
+{
+    RequestBackgroundFlush(file);
+}
+
+// A stream's close can report success after its last flush failed (a full disk under Wine), and a write can
+// take fewer bytes than asked without an error: only the size the system holds tells.
+static int HandedOverWhole(TransientFile* file, uint64_t expectedSize)
+{
+    if (ferror(file->stream) || fflush(file->stream) != 0)
+        return 0;
+    LARGE_INTEGER size;
+    return GetFileSizeEx(file->handle, &size) && (uint64_t)size.QuadPart == expectedSize;
 }
 
 int TransientFileSeal(TransientFile* file, uint64_t expectedSize)
 {
     StopBackgroundFlush(file);
-    // A stream's close can report success after its last flush failed (a full disk under Wine), and a
-    // write can take fewer bytes than asked without an error: only the size on disk tells.
-    if (ferror(file->stream) || fflush(file->stream) != 0)
+    return HandedOverWhole(file, expectedSize) && FlushFileBuffers(file->handle);
+}
+
+int TransientFileSealAhead(TransientFile* file, uint64_t expectedSize)
+{
+    if (!HandedOverWhole(file, expectedSize))
         return 0;
-    if (!FlushFileBuffers(file->handle))
-        return 0;
-    LARGE_INTEGER size;
-    if (!GetFileSizeEx(file->handle, &size))
-        return 0;
-    return (uint64_t)size.QuadPart == expectedSize;
+    file->sealRequest = RequestBackgroundFlush(file);
+    return file->sealRequest != 0 || FlushFileBuffers(file->handle);
 }
 
 int TransientFileCommit(TransientFile* file, const char* targetPath)
 {
-    StopBackgroundFlush(file);
+    LONG done = StopBackgroundFlush(file);
+    // Sealed ahead: a flush the thread did not finish (ended before it got to it, or failed) is made here.
+    if (file->sealRequest != 0 && done < file->sealRequest && !FlushFileBuffers(file->handle)) {
+        CloseAndFree(file, 1);
+        return 0;
+    }
     int renamed = SetDeleteDisposition(file->handle, FALSE)
                   && MoveFileExA(file->path, targetPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!renamed)
