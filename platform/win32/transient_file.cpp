@@ -11,72 +11,93 @@
 #include <stdlib.h>
 #include <string.h>
 
-struct BackgroundFlush;
+enum FlushState { FLUSH_NONE, FLUSH_QUEUED, FLUSH_DONE, FLUSH_FAILED };
 
 struct TransientFile {
-    FILE* stream;               // binary writing; closing it closes the file
-    HANDLE handle;              // the system's handle of the file
-    BackgroundFlush* flusher;   // the background flush of TransientFileFlushAhead; null until first asked for
-    LONG sealRequest;           // the flusher's request that brings a file sealed ahead to the disk; 0: none
+    FILE* stream;                // binary writing; closing it closes the file
+    HANDLE handle;               // the system's handle of the file
+    volatile LONG flushState;    // FLUSH_QUEUED while the flusher has it, queued or under way
+    TransientFile* nextQueued;   // the flusher's queue
+    int sealedAhead;             // the commit waits for the flush TransientFileSealAhead asked for
     char path[PATH_SIZE];
 };
 
-// A thread that flushes the file each time it is woken, while the writer goes on: the disk then takes
-// the data as it comes instead of all of it at the seal.
-struct BackgroundFlush {
-    HANDLE file;
-    HANDLE wake;   // auto-reset: wakes taken while a flush runs fold into one more flush
-    HANDLE thread;
-    volatile LONG stop;
-    volatile LONG requests;   // wakes given, counted from 1
-    volatile LONG done;       // the latest request whose flush succeeded: it covers every byte written before it
-};
+// One thread, started at the first request, brings files to the disk in the order they are asked for while
+// the writer goes on: the disk takes a large file's data as it comes instead of all of it at the seal, and
+// a small file's flush runs during the next file's work. One thread for all: under Wine starting and
+// ending one costs more than a small file's flush.
+static struct {
+    SRWLOCK lock;           // guards the queue
+    TransientFile* first;   // the queue, in the order asked
+    TransientFile* last;
+    HANDLE work;       // auto-reset: set when the queue gains a file
+    HANDLE progress;   // auto-reset: set after each flush
+    int started;       // 1 running, -1 could not be started
+} sFlusher = {SRWLOCK_INIT, NULL, NULL, NULL, NULL, 0};
 
-static DWORD WINAPI BackgroundFlushThread(void* parameter)
+static DWORD WINAPI FlusherThread(void*)
 {
-    BackgroundFlush* flush = (BackgroundFlush*)parameter;
-    while (WaitForSingleObject(flush->wake, INFINITE) == WAIT_OBJECT_0 && !flush->stop) {
-        LONG request = flush->requests;
-        if (FlushFileBuffers(flush->file))
-            InterlockedExchange(&flush->done, request);
+    while (WaitForSingleObject(sFlusher.work, INFINITE) == WAIT_OBJECT_0) {
+        for (;;) {
+            AcquireSRWLockExclusive(&sFlusher.lock);
+            TransientFile* file = sFlusher.first;
+            if (file != NULL) {
+                sFlusher.first = file->nextQueued;
+                if (sFlusher.first == NULL)
+                    sFlusher.last = NULL;
+            }
+            ReleaseSRWLockExclusive(&sFlusher.lock);
+            if (file == NULL)
+                break;
+            InterlockedExchange(&file->flushState, FlushFileBuffers(file->handle) ? FLUSH_DONE : FLUSH_FAILED);
+            SetEvent(sFlusher.progress);
+        }
     }
     return 0;
 }
 
-static BackgroundFlush* StartBackgroundFlush(HANDLE file)
+static int StartFlusher(void)
 {
-    BackgroundFlush* flush = (BackgroundFlush*)calloc(1, sizeof *flush);
-    if (flush == NULL)
-        return NULL;
-    flush->file = file;
-    flush->wake = CreateEventA(NULL, FALSE, FALSE, NULL);
-    if (flush->wake != NULL)
-        flush->thread = CreateThread(NULL, 0, BackgroundFlushThread, flush, 0, NULL);
-    if (flush->thread == NULL) {
-        if (flush->wake != NULL)
-            CloseHandle(flush->wake);
-        free(flush);
-        return NULL;
+    if (sFlusher.started == 0) {
+        sFlusher.started = -1;
+        sFlusher.work = CreateEventA(NULL, FALSE, FALSE, NULL);
+        sFlusher.progress = CreateEventA(NULL, FALSE, FALSE, NULL);
+        HANDLE thread = NULL;
+        if (sFlusher.work != NULL && sFlusher.progress != NULL)
+            thread = CreateThread(NULL, 64 << 10, FlusherThread, NULL, STACK_SIZE_PARAM_IS_A_RESERVATION, NULL);
+        if (thread != NULL) {
+            CloseHandle(thread);   // it runs until the process ends
+            sFlusher.started = 1;
+        }
     }
-    return flush;
+    return sFlusher.started == 1;
 }
 
-// Waits for a flush that is under way and ends the thread, before the file is sealed or closed. Returns
-// the latest request whose flush succeeded (0 without a thread).
-static LONG StopBackgroundFlush(TransientFile* file)
+// Waits until the flusher no longer has the file, before it is flushed here, asked again, or closed.
+static void WaitForFlusher(TransientFile* file)
 {
-    BackgroundFlush* flush = file->flusher;
-    if (flush == NULL)
+    while (file->flushState == FLUSH_QUEUED)
+        WaitForSingleObject(sFlusher.progress, INFINITE);
+}
+
+// Hands the file to the flusher; 0 without a flusher (no thread could be started).
+static int RequestFlush(TransientFile* file)
+{
+    if (file->flushState == FLUSH_QUEUED || file->flushState == FLUSH_FAILED)
+        return 1;   // a flush ahead under way (the seal asks again), or a failure the seal reports
+    if (!StartFlusher())
         return 0;
-    InterlockedExchange(&flush->stop, 1);
-    SetEvent(flush->wake);
-    WaitForSingleObject(flush->thread, INFINITE);
-    LONG done = flush->done;
-    CloseHandle(flush->thread);
-    CloseHandle(flush->wake);
-    free(flush);
-    file->flusher = NULL;
-    return done;
+    file->flushState = FLUSH_QUEUED;
+    file->nextQueued = NULL;
+    AcquireSRWLockExclusive(&sFlusher.lock);
+    if (sFlusher.last != NULL)
+        sFlusher.last->nextQueued = file;
+    else
+        sFlusher.first = file;
+    sFlusher.last = file;
+    ReleaseSRWLockExclusive(&sFlusher.lock);
+    SetEvent(sFlusher.work);
+    return 1;
 }
 
 static int SetDeleteDisposition(HANDLE handle, BOOL remove)
@@ -90,7 +111,7 @@ static int SetDeleteDisposition(HANDLE handle, BOOL remove)
 // the close succeeded.
 static int CloseAndFree(TransientFile* file, int remove)
 {
-    StopBackgroundFlush(file);
+    WaitForFlusher(file);
     int closed = fclose(file->stream) == 0;
     if (remove)
         DeleteFileA(file->path);
@@ -146,22 +167,10 @@ int TransientFileWriteAt(TransientFile* file, uint64_t offset, const void* bytes
     return _fseeki64(file->stream, (__int64)offset, SEEK_SET) == 0 && TransientFileWrite(file, bytes, count);
 }
 
-// Asks the background flush for one more flush; the request's number, 0 without a thread.
-static LONG RequestBackgroundFlush(TransientFile* file)
-{
-    // Without a thread (no memory, no handle) the seal alone flushes, as it always does.
-    if (file->flusher == NULL)
-        file->flusher = StartBackgroundFlush(file->handle);
-    if (file->flusher == NULL)
-        return 0;
-    LONG request = InterlockedIncrement(&file->flusher->requests);
-    SetEvent(file->flusher->wake);
-    return request;
-}
-
 void TransientFileFlushAhead(TransientFile* file)
 {
-    RequestBackgroundFlush(file);
+    // Without a flusher the seal alone flushes, as it always does.
+    RequestFlush(file);
 }
 
 // A stream's close can report success after its last flush failed (a full disk under Wine), and a write can
@@ -174,25 +183,27 @@ static int HandedOverWhole(TransientFile* file, uint64_t expectedSize)
     return GetFileSizeEx(file->handle, &size) && (uint64_t)size.QuadPart == expectedSize;
 }
 
+// A failed flush is not tried again: after a failure the system may report a later one as a success.
 int TransientFileSeal(TransientFile* file, uint64_t expectedSize)
 {
-    StopBackgroundFlush(file);
-    return HandedOverWhole(file, expectedSize) && FlushFileBuffers(file->handle);
+    WaitForFlusher(file);
+    return file->flushState != FLUSH_FAILED && HandedOverWhole(file, expectedSize) && FlushFileBuffers(file->handle);
 }
 
 int TransientFileSealAhead(TransientFile* file, uint64_t expectedSize)
 {
-    if (!HandedOverWhole(file, expectedSize))
+    // A flush ahead under way may have begun before the last bytes: the seal's own is asked for after it.
+    WaitForFlusher(file);
+    if (file->flushState == FLUSH_FAILED || !HandedOverWhole(file, expectedSize))
         return 0;
-    file->sealRequest = RequestBackgroundFlush(file);
-    return file->sealRequest != 0 || FlushFileBuffers(file->handle);
+    file->sealedAhead = RequestFlush(file);
+    return file->sealedAhead || FlushFileBuffers(file->handle);
 }
 
 int TransientFileCommit(TransientFile* file, const char* targetPath)
 {
-    LONG done = StopBackgroundFlush(file);
-    // Sealed ahead: a flush the thread did not finish (ended before it got to it, or failed) is made here.
-    if (file->sealRequest != 0 && done < file->sealRequest && !FlushFileBuffers(file->handle)) {
+    WaitForFlusher(file);
+    if (file->sealedAhead && file->flushState != FLUSH_DONE) {
         CloseAndFree(file, 1);
         return 0;
     }
