@@ -56,10 +56,18 @@ static void AbandonVersionMark(void)
     AbandonOutputFile(&sVersionMark);
 }
 
-// The file of the latest payload row, sealed and on its way to the disk: it takes its name once the next
-// payload has been written, or before any other row, so that its flush runs while that work goes on.
+// The file of the latest payload row, checked but not yet on the disk: its flush starts once the next
+// row's file exists and runs while that row writes, and it takes its name after that (or before any other
+// row, flushed then). No file is created while another is being flushed, so that a kill at a flush never
+// finds a file in the instant of its creation, the one that can leave an empty file behind.
 static OutputFile sFlushing;
 static int sFlushingPending;
+
+static void StartFlushing(void)
+{
+    if (sFlushingPending)
+        FlushOutputFileAhead(&sFlushing);
+}
 
 static void CommitFlushing(void)
 {
@@ -99,6 +107,7 @@ static int ExtractPayload(const ProcessAction* row, int decode)
     }
     OutputFile output;
     OpenOutputFile(row->target, &output);
+    StartFlushing();
 
     RowSink sink;
     sink.output = &output;
@@ -116,19 +125,22 @@ static int ExtractPayload(const ProcessAction* row, int decode)
     int matches = PayloadHashMatches(&sink.hash, FindPayloadDigest(row->resourceOrRoot));
     if (written && !matches)
         damaged = 1;
-    // The previous file has had this row's work to reach the disk.
+    // The previous file has had this row's writing to reach the disk.
     CommitFlushing();
 
     if (damaged || !written) {
         AbandonOutputFile(&output);
         return FailRow(row->target, damaged);
     }
-    if (!SealOutputFile(&output, sink.hash.bytes))
-        return FailRow(row->target, 0);
+    // The release's mark waits for the end of the run: it is flushed now, not left to a later row.
     if (IsVersionMark(row->target) && !sVersionMarkPending) {
+        if (!SealOutputFile(&output, sink.hash.bytes))
+            return FailRow(row->target, 0);
         sVersionMark = output;
         sVersionMarkPending = 1;
     } else {
+        if (!SealOutputFileAhead(&output, sink.hash.bytes))
+            return FailRow(row->target, 0);
         sFlushing = output;
         sFlushingPending = 1;
     }

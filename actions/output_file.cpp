@@ -50,10 +50,23 @@ int WriteOutputFile(OutputFile* output, const unsigned char* bytes, uint32_t cou
 
 int SealOutputFile(OutputFile* output, uint64_t expectedSize)
 {
+    if (TransientFileSeal(output->partial, expectedSize))
+        return 1;
+    AbandonOutputFile(output);
+    return 0;
+}
+
+int SealOutputFileAhead(OutputFile* output, uint64_t expectedSize)
+{
     if (TransientFileSealAhead(output->partial, expectedSize))
         return 1;
     AbandonOutputFile(output);
     return 0;
+}
+
+void FlushOutputFileAhead(OutputFile* output)
+{
+    TransientFileFlushAhead(output->partial);
 }
 
 void CommitOutputFile(OutputFile* output)

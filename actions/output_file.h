@@ -22,10 +22,14 @@ void OpenOutputFile(const char* fileName, OutputFile* output);
 // Appends count bytes to the partial file; 0 when they were not all taken.
 int WriteOutputFile(OutputFile* output, const unsigned char* bytes, uint32_t count);
 
-// Checks that exactly expectedSize written bytes are there and starts bringing them to the disk in the
-// background. Returns 0 when not (a failed or short write, a full disk): the partial file is then removed,
-// the target untouched.
+// Brings the written bytes to the disk and checks that exactly expectedSize of them are there. Returns 0
+// when not (a failed or short write, a full disk): the partial file is then removed, the target untouched.
 int SealOutputFile(OutputFile* output, uint64_t expectedSize);
+
+// The seal's check without its flush, which FlushOutputFileAhead starts in the background or else the
+// commit makes.
+int SealOutputFileAhead(OutputFile* output, uint64_t expectedSize);
+void FlushOutputFileAhead(OutputFile* output);
 
 // Waits until a sealed file is on the disk and puts it in place of its target in one step. Ends the process
 // as OpenOutputFile does when that fails; the old target then stays as it was.

@@ -30,10 +30,10 @@ enum { TRANSIENT_FLUSH_AHEAD_STEP = 16 << 20 };
 // writes, the stream's flush and the system's flush must all have succeeded. 0 otherwise.
 int TransientFileSeal(TransientFile* file, uint64_t expectedSize);
 
-// The seal's checks, with the disk's part left to the background: every written byte is handed to the
-// system and the size checked at once (0 when a write failed or the size differs, as the seal), and the
-// flush to the disk runs while the caller goes on. The commit waits for it, so the file still reaches the
-// disk before it takes its name; a caller that commits later lets the flush overlap its work.
+// The seal's checks without its flush: every written byte is handed to the system and the size checked (0
+// when a write failed or the size differs, as the seal). The flush is left to TransientFileFlushAhead,
+// which starts it in the background so that it overlaps the caller's next work, or else to the commit,
+// which waits for it in any case: the file still reaches the disk before it takes its name.
 int TransientFileSealAhead(TransientFile* file, uint64_t expectedSize);
 
 // Gives a sealed file the name targetPath in one step, replacing what is there, closes and frees it. Its

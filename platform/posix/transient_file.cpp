@@ -89,7 +89,7 @@ int TransientFileSeal(TransientFile* file, uint64_t expectedSize)
     return fstat(fileno(file->stream), &info) == 0 && (uint64_t)info.st_size == expectedSize;
 }
 
-// Nothing here overlaps the flush with other work: the seal's own is done at once.
+// Nothing here overlaps the flush with other work: the seal's own is made at once.
 int TransientFileSealAhead(TransientFile* file, uint64_t expectedSize)
 {
     return TransientFileSeal(file, expectedSize);

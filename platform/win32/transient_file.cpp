@@ -80,7 +80,8 @@ static void WaitForFlusher(TransientFile* file)
         WaitForSingleObject(sFlusher.progress, INFINITE);
 }
 
-// Hands the file to the flusher; 0 without a flusher (no thread could be started).
+// Hands the file to the flusher, unless it already has it or a flush failed; 0 without a flusher (no thread
+// could be started).
 static int RequestFlush(TransientFile* file)
 {
     if (file->flushState == FLUSH_QUEUED || file->flushState == FLUSH_FAILED)
@@ -98,6 +99,20 @@ static int RequestFlush(TransientFile* file)
     ReleaseSRWLockExclusive(&sFlusher.lock);
     SetEvent(sFlusher.work);
     return 1;
+}
+
+// Brings the file to the disk and returns once it is there: through the flusher, which makes every flush of
+// the process but where no thread could be started; 0 when the flush failed.
+static int FlushNow(TransientFile* file)
+{
+    WaitForFlusher(file);
+    if (file->flushState == FLUSH_FAILED)
+        return 0;
+    file->flushState = FLUSH_NONE;
+    if (!RequestFlush(file))
+        return FlushFileBuffers(file->handle) != 0;
+    WaitForFlusher(file);
+    return file->flushState == FLUSH_DONE;
 }
 
 static int SetDeleteDisposition(HANDLE handle, BOOL remove)
@@ -187,23 +202,24 @@ static int HandedOverWhole(TransientFile* file, uint64_t expectedSize)
 int TransientFileSeal(TransientFile* file, uint64_t expectedSize)
 {
     WaitForFlusher(file);
-    return file->flushState != FLUSH_FAILED && HandedOverWhole(file, expectedSize) && FlushFileBuffers(file->handle);
+    return file->flushState != FLUSH_FAILED && HandedOverWhole(file, expectedSize) && FlushNow(file);
 }
 
 int TransientFileSealAhead(TransientFile* file, uint64_t expectedSize)
 {
-    // A flush ahead under way may have begun before the last bytes: the seal's own is asked for after it.
+    // A flush ahead under way may have begun before the last bytes: only one asked for after the seal counts.
     WaitForFlusher(file);
     if (file->flushState == FLUSH_FAILED || !HandedOverWhole(file, expectedSize))
         return 0;
-    file->sealedAhead = RequestFlush(file);
-    return file->sealedAhead || FlushFileBuffers(file->handle);
+    file->flushState = FLUSH_NONE;
+    file->sealedAhead = 1;
+    return 1;
 }
 
 int TransientFileCommit(TransientFile* file, const char* targetPath)
 {
     WaitForFlusher(file);
-    if (file->sealedAhead && file->flushState != FLUSH_DONE) {
+    if (file->sealedAhead && file->flushState != FLUSH_DONE && !FlushNow(file)) {
         CloseAndFree(file, 1);
         return 0;
     }
