@@ -48,7 +48,7 @@ static int ExtractEntry(LoadedArchive* archive, const ArchiveEntry* entry, const
         ok = fread(buffer, chunk, 1, archive->stream) == 1 && fwrite(buffer, chunk, 1, out) == 1;
         left -= (uint32_t)chunk;
     }
-    int error = ferror(archive->stream) ? EIO : errno;
+    int error = errno;
     if (fclose(out) != 0) {
         ok = 0;
         error = errno;
