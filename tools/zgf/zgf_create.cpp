@@ -108,7 +108,9 @@ int ZgfCreate(int argc, char** argv)
         files[i].argument = i;
         int found = stat(files[i].path, &info) == 0;
         if (!found || !S_ISREG(info.st_mode)) {
-            const char* why = !found ? strerror(errno) : S_ISDIR(info.st_mode) ? strerror(EISDIR) : "not a regular file";
+            const char* why = !found                  ? strerror(errno)
+                              : S_ISDIR(info.st_mode) ? strerror(EISDIR)
+                                                      : "not a regular file";
             fprintf(stderr, "zgf: can't read %s: %s\n", files[i].path, why);
             free(files);
             return 1;
