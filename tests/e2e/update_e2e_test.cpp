@@ -277,16 +277,30 @@ TEST_P(UpdateRelease, EveryReleaseThatPassesTheGatesIsUpdated)
     delete run;
 }
 
-TEST_F(UpdateTest, SecondRunFindsTheNewReleaseAndChangesNothing)
+// Each edition's rerun recognises the release the first run installed, by the size of its executable.
+struct RerunCase {
+    const char* edition;
+    DWORD oldExeSize;
+    const char* newVersion;
+};
+
+class SecondRun : public UpdateTest, public ::testing::WithParamInterface<RerunCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Editions, SecondRun,
+                         ::testing::Values(RerunCase{"US", 468992, "1.3.3"},
+                                           RerunCase{"International", 469504, "2.2.3"}),
+                         [](const ::testing::TestParamInfo<RerunCase>& info) { return info.param.edition; });
+
+TEST_P(SecondRun, FindsTheNewReleaseAndChangesNothing)
 {
-    Install(468992, false);
+    Install(GetParam().oldExeSize, false);   // 1.2.0 or 2.0.5
     delete Run();
     std::string maps = FileText(kGame + "Maps.zgf"), exe = FileText(kGame + "Tidewar.exe");
     DeleteFileA((NotepadDir() + "\\notepad-calls.txt").c_str());
 
     DriverRun* run = Run();
-    ASSERT_EQ(7, run->logCount);
-    EXPECT_STREQ("Current Version: 1.3.3", run->log[4]);
+    ASSERT_EQ(7, run->logCount) << (run->boxCount > 0 ? run->boxes[0].text : "");
+    EXPECT_EQ(std::string("Current Version: ") + GetParam().newVersion, run->log[4]);
     ASSERT_EQ(1, run->boxCount);
     EXPECT_STREQ(kDone, run->boxes[0].text);
     EXPECT_EQ(0u, run->exitCode);
