@@ -102,7 +102,7 @@ for round in first second; do
 done
 TIDEWAR_SIGN_PASSWORD=wrong cmake --install "$build_dir" --prefix "$scratch/refused" >install-refused.log 2>&1 &&
   fail "an install whose signing failed succeeded"
-grep -q "Signing .* failed" install-refused.log || { cat install-refused.log; fail "the failed install did not say why"; }
+tr -s ' \n' ' ' <install-refused.log | grep -q "Signing .* failed: the release folder holds no executable" || { cat install-refused.log; fail "the failed install did not say why"; }
 for left in TidewarUpdate.exe TidewarUpdate-1.3.3.zip TidewarUpdate-1.3.3.zip.sha256; do
   [ -e "refused/$left" ] && fail "an install whose signing failed left $left"
 done
