@@ -6,13 +6,13 @@
 # payload_folder.sh SOURCE_DIR SCRATCH
 set -u
 source_dir=$1 scratch=$2
+. "$(dirname "$0")/copies.sh"
 status=0
 rm -rf "$scratch"
 mkdir -p "$scratch"
 build=$scratch/build
 real=$scratch/real-payloads
-cp -r "$source_dir/payloads" "$real"
-rm "$real/CMakeLists.txt" "$real/catalogue.txt"
+copy_payloads "$source_dir" "$real"
 unset TIDEWAR_PAYLOAD_DIR TIDEWAR_PAYLOAD_SHA256
 
 configure() { # case, expected exit ("pass" or "fail"), texts the output must hold...; the environment as set

@@ -6,16 +6,13 @@
 # release_sizes.sh SOURCE_DIR SCRATCH
 set -u
 source_dir=$1 scratch=$2
+. "$(dirname "$0")/copies.sh"
 status=0
 rm -rf "$scratch"
 mkdir -p "$scratch"
 tree=$scratch/tree
 
-fresh() { # a copy of the sources as they stand, with the untracked files that are not ignored
-  rm -rf "$tree"
-  mkdir -p "$tree"
-  (cd "$source_dir" && git ls-files -z --cached --others --exclude-standard | xargs -0 cp --parents -t "$tree")
-}
+fresh() { copy_sources "$source_dir" "$tree"; }
 catalogue_size() { sed -i "s/^\($1 .* packed  \)[0-9]*/\1$2/" "$tree/payloads/catalogue.txt"; }
 known_size() { sed -i "s/{[0-9]*, \"$1\"}/{$2, \"$1\"}/" "$tree/app/game_lookup.cpp"; }
 expect() { # case, expected ("pass" or a text the output must hold), output file, exit status

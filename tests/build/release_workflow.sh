@@ -6,17 +6,14 @@
 # release_workflow.sh SOURCE_DIR SCRATCH
 set -u
 source_dir=$1 scratch=$2
+. "$(dirname "$0")/copies.sh"
 status=0
 fail() { echo "FAIL: $*"; status=1; }
 rm -rf "$scratch"
-mkdir -p "$scratch/tree"
 tree=$scratch/tree
-(cd "$source_dir" && git ls-files -z --cached --others --exclude-standard | xargs -0 cp --parents -t "$tree")
-rm -rf "$tree/build"
-
+copy_sources "$source_dir" "$tree"
 payloads=$scratch/payloads
-cp -r "$source_dir/payloads" "$payloads"
-rm "$payloads/CMakeLists.txt" "$payloads/catalogue.txt"
+copy_payloads "$source_dir" "$payloads"
 truncate -s 458752 "$payloads/102-Tidewar.exe"   # the stand-in's padding goes; it still begins with "MZ"
 sed -i 's/^\(102 .* packed  \)467691/\1458752/' "$tree/payloads/catalogue.txt"
 sed -i 's/{467691, "1.3.3"}/{458752, "1.3.3"}/' "$tree/app/game_lookup.cpp"

@@ -290,6 +290,11 @@ struct RerunCase {
 
 class SecondRun : public UpdateTest, public ::testing::WithParamInterface<RerunCase> {};
 
+static void PrintTo(const RerunCase& c, std::ostream* out)
+{
+    *out << c.edition << " to " << c.newVersion;
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, SecondRun,
                          ::testing::Values(RerunCase{"US", 468992, "1.3.3", 7, kDone},
                                            RerunCase{"International", 469504, "2.2.3", 5,
@@ -304,8 +309,9 @@ TEST_P(SecondRun, FindsTheNewReleaseAndChangesNothing)
     DeleteFileA((NotepadDir() + "\\notepad-calls.txt").c_str());
 
     DriverRun* run = Run();
-    ASSERT_EQ(GetParam().logCount, run->logCount) << (run->boxCount > 0 ? run->boxes[0].text : "");
+    ASSERT_GE(run->logCount, 5);
     EXPECT_EQ(std::string("Current Version: ") + GetParam().newVersion, run->log[4]);
+    ASSERT_EQ(GetParam().logCount, run->logCount) << (run->boxCount > 0 ? run->boxes[0].text : "");
     ASSERT_EQ(1, run->boxCount);
     EXPECT_STREQ(GetParam().box, run->boxes[0].text);
     EXPECT_EQ(0u, run->exitCode);
