@@ -98,8 +98,7 @@ static int ExtractPayload(const ProcessAction* row, int decode, RowOutput* resul
 static void RebuildGameArchive(const ProcessAction* row)
 {
     LogPrintf("Rebuilding: %s\n", row->target);
-    SetRebuildTarget(row->target);
-    RebuildArchive();
+    RebuildArchive(row->target);
     LogPrintf("Rebuilding compleate.\n");
 }
 

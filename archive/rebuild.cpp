@@ -7,13 +7,6 @@
 #include <stdlib.h>
 #include <string.h>
 
-static const char* sRebuildTarget;
-
-void SetRebuildTarget(const char* target)
-{
-    sRebuildTarget = target;
-}
-
 // One rebuild's state, so the steps below can share it.
 struct Rebuild {
     char archivePath[ARCHIVE_PATH_SIZE];
@@ -163,11 +156,12 @@ static void FinishTempArchive(Rebuild* rebuild)
     StreamClose(rebuild->oldStream);
 }
 
-void RebuildArchive(void)
+void RebuildArchive(const char* target)
 {
     Rebuild rebuild;
     memset(&rebuild, 0, sizeof rebuild);
-    MakeGamePath(rebuild.archivePath, sRebuildTarget);
+    if (!MakeGamePath(rebuild.archivePath, target))   // too long for a path in the game directory
+        FatalExit(14, "Can't open %s!\n", target);
 
     PendingSet pending = {nullptr, 0, 0, 0};
     FileProcessListWalk(CollectPendingFile, &pending);
@@ -175,8 +169,6 @@ void RebuildArchive(void)
         free(pending.matches);
         return;
     }
-    if (rebuild.archivePath[0] == '\0')   // too long for a path in the game directory
-        FatalExit(14, "Can't open %s!\n", sRebuildTarget);
 
     rebuild.oldStream = OpenArchive(rebuild.archivePath, &rebuild.oldBlock);
     const ArchiveHeader* oldHeader = DirectoryHeader(rebuild.oldBlock);
