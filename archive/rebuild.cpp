@@ -60,8 +60,8 @@ static void CopyEntryData(Rebuild* rebuild, FILE* source, uint32_t size, const c
         FatalExit(15, "Read Error with %s!\n", readPath);
 }
 
-// Stands for the search of the pending files that FileProcessListCount makes, and the second one the merge
-// made: one walk, whose matches give the count, the bytes of their names and the files to merge.
+// The pending files as one walk over the list found them: the matches give the count of new entries, the
+// bytes of their names and the files to merge, so the merge takes exactly the files it counted.
 struct PendingSet {
     PendingMatch* matches;
     int count;
@@ -149,7 +149,7 @@ static void FinishTempArchive(Rebuild* rebuild)
     ArchiveHeader* header = DirectoryHeader(rebuild->newBlock);
     header->entryCount = rebuild->nextSlot;
     SortDirectoryEntries(rebuild->newBlock);
-    // In place of DirectoryToOffsets: every name went in as its offset, so the block is written as it is.
+    // Every name went in as its offset, so the block is written as it is.
     if (!TransientFileWriteAt(rebuild->tempFile, 0, rebuild->newBlock, header->directorySize)
         || !TransientFileSeal(rebuild->tempFile, header->totalSize))
         FatalExit(13, "Write Error with %s!\n", rebuild->tempPath);
