@@ -10,9 +10,8 @@
 #include <windows.h>
 
 enum {
-    GAME_PATH_SIZE = PATH_SIZE,   // full paths, terminator included
-    GAME_FILE_SIZE = 256,         // the "File" registry value, terminator included
-    VERSION_SIZE = 6              // "d.d.d" and its terminator
+    GAME_FILE_SIZE = 256,   // the "File" registry value, terminator included
+    VERSION_SIZE = 6        // "d.d.d" and its terminator
 };
 
 // Process-wide state of one run. Set up by the entry routine, the log window and the installation
@@ -20,8 +19,8 @@ enum {
 struct UpdateContext {
     HINSTANCE instance;
     HWND mainWindow;
-    HWND logList;                          // null until the log list box exists
-    char destinationDir[GAME_PATH_SIZE];   // ends in a backslash after a successful lookup
+    HWND logList;                     // null until the log list box exists
+    char destinationDir[PATH_SIZE];   // ends in a backslash after a successful lookup
     char gameFileName[GAME_FILE_SIZE];
     char currentVersion[VERSION_SIZE];   // empty while the release is not identified
 };

@@ -9,8 +9,8 @@
 
 // One rebuild's state, so the steps below can share it.
 struct Rebuild {
-    char archivePath[ARCHIVE_PATH_SIZE];
-    char tempPath[ARCHIVE_PATH_SIZE];
+    char archivePath[PATH_SIZE];
+    char tempPath[PATH_SIZE];
     FILE* oldStream;
     unsigned char* oldBlock;
     NameIndexRow* oldIndex;
@@ -89,7 +89,7 @@ static void CollectPendingFile(void* context, const FileProcessList* node, const
 static void MergePendingFile(Rebuild* rebuild, const PendingMatch* match)
 {
     size_t directoryLength = PathDirectoryLength(match->node->path);
-    char fullPath[ARCHIVE_PATH_SIZE];
+    char fullPath[PATH_SIZE];
     size_t nameLength = strlen(match->found.name);
     if (directoryLength + nameLength >= sizeof fullPath)
         return;

@@ -3,6 +3,8 @@
 #ifndef TIDEWAR_ARCHIVE_ZGF_FORMAT_H
 #define TIDEWAR_ARCHIVE_ZGF_FORMAT_H
 
+#include "game_path.h"
+
 #include <stddef.h>
 #include <stdint.h>
 
@@ -12,8 +14,7 @@ enum {
     ZGF_HEADER_SIZE = 24,
     ZGF_ENTRY_SIZE = 16,
     ZGF_VERSION = 0x00010001,
-    ZGF_NAME_MAX = 259,   // the longest name a file search reports
-    ZGF_NAME_SIZE = 260   // a name buffer with its terminator
+    ZGF_NAME_MAX = PATH_SIZE - 1   // the longest name a file search reports: a path buffer's, terminator aside
 };
 
 extern const char kZgfMagic[4];   // "ZGFs", not terminated
