@@ -66,29 +66,26 @@ def reference(bench, game_unix, template):
     events, report = record_events(bench, game_unix)
     if box_texts(report) != [COMPLETION]:
         raise RuntimeError("the uninterrupted update did not complete: %s" % box_texts(report))
-    return events, snapshot(game_unix), report["registry"]
+    return events, snapshot(bench, game_unix), report["registry"]
 
 
 def check_after_fault(bench, game_unix, template, final, final_registry):
     """The old-or-new rule on what the fault left, then a plain rerun and the final state it must reach."""
-    problems = old_or_new_problems(snapshot(game_unix), template, final, bench.payload_dir)
+    problems = old_or_new_problems(snapshot(bench, game_unix), template, final, bench.payload_dir)
     rerun = bench.run()
     problems += rerun_problems(rerun, final_registry)
-    problems += final_problems(snapshot(game_unix), final)
+    problems += final_problems(snapshot(bench, game_unix), final)
     return problems, rerun
 
 
-# The rebuild writes its temporary archive through a buffer of 1 MiB: a smaller archive is written in one go,
-# and the flush point is the moment inside its copy.
-ONE_WRITE_ARCHIVE = 1 << 20
-
-
-def kill_points(events, final):
+def kill_points(events, final, write_buffer):
     """(label, kind, argument) of every kill point: just before each new file reaches the disk (at the
     flush itself), after each rename and delete in the game folder (held at the server's call), and three
     moments inside the copy of each rebuild that takes several writes (at the first write once a quarter,
-    half and three quarters of its bytes are there). The slices of a sweep each make this list from their
-    own reference run: it follows from the run's files and its changes in the game folder alone."""
+    half and three quarters of its bytes are there). The rebuild writes its temporary archive through a
+    buffer of write_buffer bytes: a smaller archive is written in one go, and the flush point is the moment
+    inside its copy. The slices of a sweep each make this list from their own reference run: it follows from
+    the run's files and its changes in the game folder alone."""
     points = []
     created = [name for mask, name in events if mask & IN_CREATE]
     for n, name in enumerate(created, 1):
@@ -103,7 +100,7 @@ def kill_points(events, final):
         if not name.endswith(".tmp"):
             continue
         total = len(final[name[:-len(".tmp")] + ".zgf"][0])
-        if total <= ONE_WRITE_ARCHIVE:
+        if total <= write_buffer:
             continue
         for quarter in (1, 2, 3):
             points.append(("inside the rebuild, %d/4 of %s written" % (quarter, name), "write",
@@ -150,9 +147,9 @@ def case_kill(bench, at_creation=False, part=(1, 1)):
     bench.hold_server()
     game_unix = os.path.join(bench.root_unix, "Game")
     bench.register(bench.root_win + "\\Game\\")
-    template = template_files()
+    template = template_files(bench)
     events, final, final_registry = reference(bench, game_unix, template)
-    points = creation_points(events) if at_creation else kill_points(events, final)
+    points = creation_points(events) if at_creation else kill_points(events, final, bench.rebuild_write_buffer)
     title = "kill sweep"
     if part != (1, 1):
         title = "kill sweep, slice %d/%d of %d points" % (part[0], part[1], len(points))
@@ -267,13 +264,13 @@ def case_full_disk(bench, part=(1, 1)):
             os.remove(link)
         os.symlink(base, link)
         bench.register("Q:\\Game\\")
-        template = template_files()
+        template = template_files(bench)
         lay_out(game_unix, template)
         base_used = used_bytes(game_unix)
         events, reference_report = record_events(bench, game_unix)
         if box_texts(reference_report) != [COMPLETION]:
             raise RuntimeError("the uninterrupted update did not complete: %s" % box_texts(reference_report))
-        final, final_registry = snapshot(game_unix), reference_report["registry"]
+        final, final_registry = snapshot(bench, game_unix), reference_report["registry"]
         need = peak_need(events, template, final, bench.payload_dir)
 
         def try_level(room):
@@ -349,7 +346,7 @@ def chattr(flag, path):
 def case_unwritable(bench, part=(1, 1)):
     game_unix = os.path.join(bench.root_unix, "Game")
     bench.register(bench.root_win + "\\Game\\")
-    template = template_files()
+    template = template_files(bench)
     _, final, final_registry = reference(bench, game_unix, template)
     # Every file the run replaces, a loose file and a partial file left by someone else, and the folder.
     cases = [(name, None) for name in
@@ -387,7 +384,7 @@ def case_unwritable(bench, part=(1, 1)):
 def case_two_copies(bench):
     game_unix = os.path.join(bench.root_unix, "Game")
     bench.register(bench.root_win + "\\Game\\")
-    template = template_files()
+    template = template_files(bench)
     _, final, final_registry = reference(bench, game_unix, template)
     table = Table("two copies started together", ["trial", "updater", "other copy", "checks"])
     for trial in range(1, 4):
@@ -423,7 +420,7 @@ def case_two_copies(bench):
                                                                                 others[0]["log"]))
             if updaters[0]["registry"] != final_registry:
                 problems.append("registry %s" % updaters[0]["registry"])
-        problems += final_problems(snapshot(game_unix), final)
+        problems += final_problems(snapshot(bench, game_unix), final)
         which = "first" if reports and box_texts(reports[0]) == [COMPLETION] else "second"
         table.add(str(trial), problems, which, "already running" if others else "-")
     return table.finish()
@@ -467,7 +464,7 @@ def case_flush_order(bench):
         raise Skip("no strace")
     game_unix = os.path.join(bench.root_unix, "Game")
     bench.register(bench.root_win + "\\Game\\")
-    template = template_files(maps_bytes=500_000)
+    template = template_files(bench, maps_bytes=500_000)
     lay_out(game_unix, template)
     server = bench.server_pid()
     if server is None:
@@ -535,6 +532,9 @@ def main():
                         help="part K of a sweep dealt out to N runs side by side")
     parser.add_argument("--build", required=True, help="the win32 build folder")
     parser.add_argument("--source", required=True, help="the source tree")
+    parser.add_argument("--zgf", required=True, help="the zgf tool of the build machine")
+    parser.add_argument("--rebuild-write-buffer", type=int, required=True, metavar="BYTES",
+                        help="the buffer through which the rebuild writes its temporary archive")
     args = parser.parse_args()
     folder, options = args.case, {}
     if args.slice != (1, 1):
@@ -544,7 +544,8 @@ def main():
         folder, options = "%s-%d-of-%d" % (args.case, *args.slice), {"part": args.slice}
     bench = None
     try:
-        bench = Bench(os.path.abspath(args.build), os.path.abspath(args.source), folder)
+        bench = Bench(os.path.abspath(args.build), os.path.abspath(args.source), args.zgf, args.rebuild_write_buffer,
+                      folder)
         status = CASES[args.case](bench, **options)
     except Skip as reason:
         print("skipped: %s" % reason)
