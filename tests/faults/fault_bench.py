@@ -163,14 +163,16 @@ def windows_path(unix_path):
 
 
 class Bench:
-    """Where things are: the build, its zgf tool and figures, the prefix, one case's folder."""
+    """Where things are: the build, its zgf tool and figures, the prefix and its small drive, one case's
+    folder."""
 
-    def __init__(self, build_dir, source_dir, zgf, rebuild_write_buffer, case):
+    def __init__(self, build_dir, source_dir, zgf, rebuild_write_buffer, case, drive=None):
         self.build_dir = build_dir
         self.payload_dir = os.path.join(source_dir, "payloads")
         self.source_dir = source_dir
         self.zgf = zgf
         self.rebuild_write_buffer = rebuild_write_buffer
+        self.drive = drive   # the letter of the small drive that cmake/with-drive made, if any
         # cmake/with-prefix sets up Wine, its prefix and the session's display (tools/session-lib.sh).
         self.prefix = os.environ.get("WINEPREFIX")
         if not self.prefix or not os.path.isdir(self.prefix) or not os.environ.get("DISPLAY"):

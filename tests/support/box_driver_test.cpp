@@ -14,9 +14,9 @@ struct ShownBox {
 };
 
 static const ShownBox kShown[] = {
-    {"first, plain", 0, 0},
-    {"second, with the error icon", 0, MB_ICONERROR},
-    {"third, owned", 1, 0},
+    {"first, plain", 0, 0},                             // no owner, no icon
+    {"second, with the error icon", 0, MB_ICONERROR},   // no owner
+    {"third, owned", 1, 0},                             // no icon
     {"fourth, owned, with the error icon", 1, MB_ICONERROR},
     {"fifth,\nof two lines", 0, 0},
 };
