@@ -1,6 +1,6 @@
 // Test bench driver: starts a Windows program, records and dismisses its message boxes as a hook on its
-// main thread reports them (box_hook.h), reads the utility's log list box, closes its window after the
-// completion box and reports the exit code.
+// main thread reports them (box_hook.h; a box of another thread is not seen, and the run times out), reads
+// the utility's log list box, closes its window after the completion box and reports the exit code.
 #ifndef TIDEWAR_TESTS_GUI_DRIVER_H
 #define TIDEWAR_TESTS_GUI_DRIVER_H
 
