@@ -158,10 +158,6 @@ def read(path):
 
 # ---- Wine ----
 
-def windows_path(unix_path):
-    return "Z:" + unix_path.replace("/", "\\")
-
-
 class Bench:
     """Where things are: the build, its zgf tool and figures, the prefix and its small drive, one case's
     folder."""
