@@ -45,6 +45,11 @@ verified() {
     return
   fi
   checksum=$(python3 "$source_dir/tests/build/pe_checksum.py" --check "$1") || fail "$2: $checksum"
+  # osslsigncode prints one "PE checksum" when its own computation agrees, both when they differ.
+  current=$(sed -n 's/^\(Current \)\{0,1\}PE checksum *: *//p' "$1.verify")
+  calculated=$(sed -n 's/^Calculated PE checksum *: *//p' "$1.verify")
+  [ -n "$current" ] && [ "$current" = "${calculated:-$current}" ] ||
+    fail "$2: osslsigncode finds the PE checksum $current, computes $calculated"
   echo "verified: $2 ($(sed -n 's/^[[:space:]]*Subject: //p' "$1.verify" | head -n 1); $checksum)"
 }
 # signs NAME: runs sign-exe to NAME.exe with the environment as set, under strace, keeping its messages.
