@@ -25,6 +25,12 @@ foreach(name TIDEWAR_PAYLOAD_DIR TIDEWAR_PAYLOAD_SHA256)
   endif()
 endforeach()
 
+# The configure that a build starts runs in the build folder: a relative path would name another folder there.
+foreach(name TIDEWAR_PAYLOAD_DIR TIDEWAR_PAYLOAD_SHA256)
+  if(NOT "$ENV{${name}}" STREQUAL "" AND NOT IS_ABSOLUTE "$ENV{${name}}")
+    message(FATAL_ERROR "${name} must be an absolute path, not $ENV{${name}}")
+  endif()
+endforeach()
 if(NOT "$ENV{TIDEWAR_PAYLOAD_DIR}" STREQUAL "")
   get_filename_component(TIDEWAR_PAYLOAD_DIR "$ENV{TIDEWAR_PAYLOAD_DIR}" ABSOLUTE)
   if(NOT IS_DIRECTORY ${TIDEWAR_PAYLOAD_DIR})

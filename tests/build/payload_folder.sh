@@ -73,6 +73,9 @@ cp "$source_dir/payloads/118-000_NodeMap.zgm" "$real/"
 TIDEWAR_PAYLOAD_SHA256=$scratch/sums configure "a SHA-256 list without a folder" fail \
   "TIDEWAR_PAYLOAD_SHA256 is set, but TIDEWAR_PAYLOAD_DIR names no payload folder"
 
+TIDEWAR_PAYLOAD_DIR=real-payloads configure "a relative folder" fail \
+  "TIDEWAR_PAYLOAD_DIR must be an absolute path, not real-payloads"
+
 # -D would keep the folder in the cache: refused, and the entry removed for the next configure.
 extra="-DTIDEWAR_PAYLOAD_DIR=$real"
 configure "the folder given with -D" fail "TIDEWAR_PAYLOAD_DIR is read from the environment only" \
