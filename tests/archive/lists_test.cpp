@@ -135,6 +135,68 @@ TEST(CopyStreamBytes, CopiesInChunksAndStopsAtAShortRead)
     }
 }
 
+// Every way a transient file is finished gives the target all its bytes and leaves no partial file: sealed at
+// once, sealed ahead with its flush left to the commit or started before it, and with a flush ahead under way
+// from before its last bytes.
+TEST(TransientFile, SealedAheadOrNotTakesItsNameWhole)
+{
+    std::string folder = ScratchFolder("lists", "transient");
+    std::vector<uint8_t> bytes(100000);
+    for (size_t i = 0; i < bytes.size(); i++)
+        bytes[i] = (uint8_t)(i * 13 + i / 251);
+    enum Finish { SEAL, SEAL_AHEAD, SEAL_AHEAD_FLUSHED, FLUSHED_MIDWAY };
+    const Finish finishes[] = {SEAL, SEAL_AHEAD, SEAL_AHEAD_FLUSHED, FLUSHED_MIDWAY};
+    for (Finish finish : finishes) {
+        SCOPED_TRACE(finish);
+        std::string partial = folder + "file~", target = folder + "file";
+        TransientFile* file = TransientFileCreate(partial.c_str(), 0);
+        ASSERT_NE(nullptr, file);
+        ASSERT_EQ(1, TransientFileWrite(file, bytes.data(), 60000));
+        if (finish == FLUSHED_MIDWAY)
+            TransientFileFlushAhead(file);
+        ASSERT_EQ(1, TransientFileWrite(file, bytes.data() + 60000, bytes.size() - 60000));
+        EXPECT_EQ(1,
+                  finish == SEAL ? TransientFileSeal(file, bytes.size()) : TransientFileSealAhead(file, bytes.size()));
+        if (finish == SEAL_AHEAD_FLUSHED)
+            TransientFileFlushAhead(file);
+        EXPECT_EQ(1, TransientFileCommit(file, target.c_str()));
+        EXPECT_EQ(bytes, ReadBytes(target));
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(partial.c_str()));
+    }
+
+    // A size other than the one written fails the seal ahead as it fails the seal.
+    TransientFile* file = TransientFileCreate((folder + "short~").c_str(), 0);
+    ASSERT_NE(nullptr, file);
+    ASSERT_EQ(1, TransientFileWrite(file, bytes.data(), 1000));
+    EXPECT_EQ(0, TransientFileSealAhead(file, 1001));
+    TransientFileDiscard(file);
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((folder + "short~").c_str()));
+}
+
+// Files in a row, each one's flush started once the next exists and its commit made after the next is
+// written, as the walk over the payload rows does; the last one's flush is left to its commit.
+TEST(TransientFile, FlushesOverlapTheNextFile)
+{
+    std::string folder = ScratchFolder("lists", "overlap");
+    const int count = 8;
+    TransientFile* files[count];
+    for (int i = 0; i < count; i++) {
+        files[i] = TransientFileCreate((folder + "file" + std::to_string(i) + "~").c_str(), 0);
+        ASSERT_NE(nullptr, files[i]);
+        if (i > 0)
+            TransientFileFlushAhead(files[i - 1]);
+        std::vector<uint8_t> bytes(5000 + i * 1000, (uint8_t)i);
+        ASSERT_EQ(1, TransientFileWrite(files[i], bytes.data(), bytes.size()));
+        if (i > 0) {
+            EXPECT_EQ(1, TransientFileCommit(files[i - 1], (folder + "file" + std::to_string(i - 1)).c_str()));
+        }
+        ASSERT_EQ(1, TransientFileSealAhead(files[i], bytes.size()));
+    }
+    EXPECT_EQ(1, TransientFileCommit(files[count - 1], (folder + "file" + std::to_string(count - 1)).c_str()));
+    for (int i = 0; i < count; i++)
+        EXPECT_EQ(std::vector<uint8_t>(5000 + i * 1000, (uint8_t)i), ReadBytes(folder + "file" + std::to_string(i)));
+}
+
 TEST(ChooseTempName, SkipsEveryExistingFileOrFolder)
 {
     std::string folder = ScratchFolder("lists", "temp");
