@@ -7,6 +7,7 @@
 #include "payload_blob.h"
 #include "payload_digest.h"
 #include "payload_decoder.h"
+#include "run_mode.h"
 #include "update.h"
 
 #include <stdio.h>
@@ -58,6 +59,7 @@ static void AbandonVersionMark(void)
 // The box of a row whose file was not written: the target is still the old file.
 static int FailRow(const char* target, int damaged)
 {
+    NoteRunFailure(damaged ? OUTCOME_DAMAGED_DATA : OUTCOME_WRITE_FAILED);
     if (damaged)
         ShowBox(MB_ICONERROR, "The update data for %s is damaged!\n%s was not changed.", target, target);
     else
@@ -71,6 +73,7 @@ static int ExtractPayload(const ProcessAction* row, int decode)
 {
     PayloadBlob* blob = LoadPayload(gUpdate.instance, row->resourceOrRoot);
     if (blob == NULL) {
+        NoteRunFailure(OUTCOME_DAMAGED_DATA);
         ShowBox(MB_ICONERROR, "Can't alloc Resource!\n");
         return ROW_FAILED;
     }
@@ -139,7 +142,8 @@ static int DispatchRow(const ProcessAction* row)
             return ExtractPayload(row, (flags & PA_COMPRESSED) != 0);
         } else if (flags & PA_VIEW) {
             CommitVersionMark();   // every file, archive and registry row before the read-me has succeeded
-            ViewWithNotepad(row->target);
+            if (RunWaitsForUser())
+                ViewWithNotepad(row->target);
         }
         return ROW_DONE;
     }
@@ -158,8 +162,17 @@ static int DispatchRow(const ProcessAction* row)
             WriteRegistryValue(row);
         return ROW_DONE;
     }
+    NoteRunFailure(OUTCOME_DAMAGED_DATA);
     ShowBox(MB_ICONERROR, "Invalid Process Action!");
     return ROW_FAILED;
+}
+
+int ActionsApply(ProcessActionTable table)
+{
+    for (const ProcessAction* row = table; row->flags != PA_END; row++)
+        if (VersionIsNewer(row->gateVersion, gUpdate.currentVersion))
+            return 1;
+    return 0;
 }
 
 int RunProcessActions(ProcessActionTable table)
