@@ -129,6 +129,18 @@ static void WaitForFile(const char* path, DWORD timeoutMs)
     }
 }
 
+static int FileHolds(const char* path, const char* text)
+{
+    FILE* file = fopen(path, "rb");
+    if (file == NULL)
+        return 0;
+    static char content[1 << 16];
+    size_t length = fread(content, 1, sizeof content - 1, file);
+    fclose(file);
+    content[length] = '\0';
+    return strstr(content, text) != NULL;
+}
+
 static void TouchFile(const char* path)
 {
     FILE* file = fopen(path, "wb");
@@ -161,13 +173,25 @@ int DriveProgramWith(const DriverOptions* options, DriverRun* run)
     HWND notepad = NULL;
     DWORD notepadSeen = 0;
 
-    while (WaitForSingleObject(process.hProcess, 25) == WAIT_TIMEOUT) {
+    // A kill at a log line is looked for more often, so that it lands close after the line.
+    DWORD pollMs = options->killFile ? 5 : 25;
+    while (WaitForSingleObject(process.hProcess, pollMs) == WAIT_TIMEOUT) {
         if (GetTickCount() - startTick > timeoutMs) {
             run->timedOut = 1;
             TerminateProcess(process.hProcess, 99);
             WaitForSingleObject(process.hProcess, 5000);
             break;
         }
+        if (options->killFile && FileHolds(options->killFile, options->killText)) {
+            run->killed = 1;
+            TerminateProcess(process.hProcess, 99);
+            WaitForSingleObject(process.hProcess, 5000);
+            break;
+        }
+        WindowScan shown;
+        if (!run->windowShown && FindWindows(process.dwProcessId, "UpdateEXE", &shown))
+            run->windowShown = IsWindowVisible(shown.found[0]) != 0;
+
         WindowScan boxes;
         FindWindows(process.dwProcessId, "#32770", &boxes);
         for (int i = 0; i < boxes.count; i++) {
