@@ -83,12 +83,13 @@ int StartRun(const wchar_t* commandLine, const char* version, int* exitCode)
     if (!WideCharToMultiByte(CP_UTF8, 0, commandLine, -1, utf8, sizeof utf8, NULL, NULL))
         utf8[0] = '\0';
     char problem[RUN_LOG_PATH_SIZE + 64] = "";
-    if (!ParseRunOptions(SkipProgramName(utf8), &gRunOptions)) {
-        if (gRunOptions.usageError == USAGE_NO_LOG_FILE)
-            snprintf(problem, sizeof problem, "No log file named after %s!", gRunOptions.badSwitch);
-        else
-            snprintf(problem, sizeof problem, "Unknown switch: %s", gRunOptions.badSwitch);
-    } else if (gRunOptions.logPath[0] != '\0' && !RunLogOpen(gRunOptions.logPath)) {
+    int understood = ParseRunOptions(SkipProgramName(utf8), &gRunOptions);
+    if (!understood && gRunOptions.usageError == USAGE_NO_LOG_FILE)
+        snprintf(problem, sizeof problem, "No log file named after %s!", gRunOptions.badSwitch);
+    else if (!understood)
+        snprintf(problem, sizeof problem, "Unknown switch: %s", gRunOptions.badSwitch);
+    // The log file records a usage error too, when it can be opened.
+    if (gRunOptions.logPath[0] != '\0' && !RunLogOpen(gRunOptions.logPath) && understood) {
         char path[RUN_LOG_PATH_SIZE];
         LogPathForBox(path, sizeof path);
         snprintf(problem, sizeof problem, "Can't open the log file %s!", path);

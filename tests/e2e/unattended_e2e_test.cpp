@@ -341,7 +341,7 @@ TEST_F(Unattended, EveryOutcomeInEveryForm)
             }
             ASSERT_GE(lines.size(), 2u);
             EXPECT_TRUE(std::regex_match(lines[0], std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} "
-                                                              "Tidewar Update 1\\.3\\.3 / 2\\.2\\.3 \\([0-9a-f]+\\): .*")))
+                                                              "Tidewar Update 1\\.3\\.3 / 2\\.2\\.3 \\([0-9a-f]+(-dirty)?\\): .*")))
                 << lines[0];
             EXPECT_EQ(commandLine, lines[0].substr(lines[0].find("): ") + 3));
             EXPECT_EQ("Exit code: " + std::to_string(c.exitCode) + " (" + c.words + ")", lines.back());
