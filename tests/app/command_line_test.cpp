@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 #include <set>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 #include <string>
 #include <vector>
 
@@ -163,4 +166,30 @@ TEST(RunOutcome, ExitCodesStayClearOfTheFatalCodes)
             EXPECT_TRUE(failureCodes.insert(code).second) << "code " << code << " used twice";
     }
     EXPECT_EQ(OutcomeExitCode(OUTCOME_WRITE_FAILED), OutcomeExitCode(OUTCOME_GAME_RUNNING));
+}
+
+// The README's table of exit codes is the one administrators read: it lists exactly the codes of the outcomes.
+TEST(RunOutcome, ReadmeListsEveryExitCode)
+{
+    FILE* readme = fopen(TIDEWAR_README, "rb");
+    ASSERT_NE(nullptr, readme);
+    std::set<int> listed;
+    char line[1024];
+    bool inTable = false;
+    while (fgets(line, sizeof line, readme)) {
+        if (strncmp(line, "| exit code | outcome |", 23) == 0) {
+            inTable = true;
+        } else if (inTable && line[0] != '|') {
+            break;
+        } else if (inTable && line[2] >= '0' && line[2] <= '9') {
+            std::string cell(line + 2, strcspn(line + 2, "|"));
+            if (cell.find(',') == std::string::npos)   // the row of the archive code's fatal codes ("4, 5, ...") aside
+                listed.insert(atoi(cell.c_str()));
+        }
+    }
+    fclose(readme);
+    std::set<int> codes;
+    for (int outcome = 0; outcome < OUTCOME_COUNT; outcome++)
+        codes.insert(OutcomeExitCode((RunOutcome)outcome));
+    EXPECT_EQ(codes, listed);
 }
