@@ -35,13 +35,13 @@ TEST(CommandLine, ArgumentsSplitAsTheRuntimeSplitsArgv)
         {"\"a b\" c", {"a b", "c"}},
         {"/log \"C:\\My Logs\\run.log\" /quiet", {"/log", "C:\\My Logs\\run.log", "/quiet"}},
         {"/log:\"C:\\My Logs\\run.log\"", {"/log:C:\\My Logs\\run.log"}},
-        {"C:\\Games\\ x", {"C:\\Games\\", "x"}},               // backslashes before no quote stay
-        {"\"C:\\Games\\\\\" x", {"C:\\Games\\", "x"}},         // 2n before a quote: n, and the quote ends
-        {"a\\\"b c", {"a\"b", "c"}},                            // 2n+1: n and a literal quote
+        {"C:\\Games\\ x", {"C:\\Games\\", "x"}},         // backslashes before no quote stay
+        {"\"C:\\Games\\\\\" x", {"C:\\Games\\", "x"}},   // 2n before a quote: n, and the quote ends
+        {"a\\\"b c", {"a\"b", "c"}},                     // 2n+1: n and a literal quote
         {"a\\\\\\\"b", {"a\\\"b"}},
-        {"\"a\"\"b\" c", {"a\"b", "c"}},                        // "" inside quotes
+        {"\"a\"\"b\" c", {"a\"b", "c"}},   // "" inside quotes
         {"\"unterminated arg", {"unterminated arg"}},
-        {"x\"\"y", {"xy"}},                                     // an empty quoted part
+        {"x\"\"y", {"xy"}},   // an empty quoted part
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

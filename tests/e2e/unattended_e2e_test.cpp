@@ -141,7 +141,7 @@ struct OutcomeCase {
     DWORD exeSize;   // 0: no game registered
     bool archives;   // Maps.zgf in place
     Hold hold;
-    bool damagedUtility;   // a copy of the utility with a payload byte flipped
+    bool damagedUtility;    // a copy of the utility with a payload byte flipped
     std::string switches;   // before the form's and the log's switches
     std::string logPath;    // empty: kLog
     int exitCode;
@@ -179,8 +179,8 @@ protected:
         if (archives)
             ASSERT_TRUE(WriteBytes(game + "Maps.zgf", DeliveredArchive(kOldMaps, 1000000000)));
         HKEY key;
-        ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_LOCAL_MACHINE, kTestPublisherKey, 0, NULL, 0, KEY_ALL_ACCESS,
-                                                 NULL, &key, NULL));
+        ASSERT_EQ(ERROR_SUCCESS,
+                  RegCreateKeyExA(HKEY_LOCAL_MACHINE, kTestPublisherKey, 0, NULL, 0, KEY_ALL_ACCESS, NULL, &key, NULL));
         RegCloseKey(key);
     }
     // The stand-in game, padded to the installed release's size, running from the game folder.
@@ -340,8 +340,9 @@ TEST_F(Unattended, EveryOutcomeInEveryForm)
                 continue;
             }
             ASSERT_GE(lines.size(), 2u);
-            EXPECT_TRUE(std::regex_match(lines[0], std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} "
-                                                              "Tidewar Update 1\\.3\\.3 / 2\\.2\\.3 \\([0-9a-f]+(-dirty)?\\): .*")))
+            EXPECT_TRUE(std::regex_match(
+                lines[0], std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} "
+                                     "Tidewar Update 1\\.3\\.3 / 2\\.2\\.3 \\([0-9a-f]+(-dirty)?\\): .*")))
                 << lines[0];
             EXPECT_EQ(commandLine, lines[0].substr(lines[0].find("): ") + 3));
             EXPECT_EQ("Exit code: " + std::to_string(c.exitCode) + " (" + c.words + ")", lines.back());
