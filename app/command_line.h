@@ -13,19 +13,19 @@ enum {
 
 enum {
     USAGE_UNKNOWN_SWITCH = 1,
-    USAGE_NO_LOG_FILE = 2,        // /log without a file name, or one too long
-    USAGE_LOG_UNOPENABLE = 3      // set by the caller that could not open the log file
+    USAGE_NO_LOG_FILE = 2,     // /log without a file name, or one too long
+    USAGE_LOG_UNOPENABLE = 3   // set by the caller that could not open the log file
 };
 
 // What the command line asks for. Arguments that are not switches are passed over.
 struct RunOptions {
-    int anySwitch;   // a switch was given: the exit code then tells the outcome
-    int quiet;       // /quiet, /S, /VERYSILENT: no window, no box, no Notepad
-    int passive;     // /passive: the window shows progress, nothing waits, it closes by itself
-    int help;        // /? or /help
-    int usageError;  // USAGE_* when the command line makes no sense
-    char logPath[RUN_LOG_PATH_SIZE];         // /log FILE, /log:FILE, /log=FILE; empty when not asked for
-    char badSwitch[RUN_BAD_SWITCH_SIZE];     // the argument that made the usage error
+    int anySwitch;                         // a switch was given: the exit code then tells the outcome
+    int quiet;                             // /quiet, /S, /VERYSILENT: no window, no box, no Notepad
+    int passive;                           // /passive: the window shows progress, nothing waits, it closes by itself
+    int help;                              // /? or /help
+    int usageError;                        // USAGE_* when the command line makes no sense
+    char logPath[RUN_LOG_PATH_SIZE];       // /log FILE, /log:FILE, /log=FILE; empty when not asked for
+    char badSwitch[RUN_BAD_SWITCH_SIZE];   // the argument that made the usage error
 };
 
 // The arguments after the program's own name, by the usual rules of a Windows command line.

@@ -83,8 +83,7 @@ void RunLogHeader(const char* version, const wchar_t* commandLine)
     GetLocalTime(&now);
     wchar_t line[LOG_TEXT_SIZE];
     int length = _snwprintf(line, LOG_TEXT_SIZE - 1, L"%04u-%02u-%02u %02u:%02u:%02u Tidewar Update %hs: %ls",
-                            now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond, version,
-                            commandLine);
+                            now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond, version, commandLine);
     if (length < 0)
         length = LOG_TEXT_SIZE - 1;   // cut: an overlong command line loses its end
     line[length] = L'\0';

@@ -15,8 +15,8 @@ extern RunOptions gRunOptions;
 // 1 when the run goes on; 0 when it ends here, *exitCode then being the process's exit code.
 int StartRun(const wchar_t* commandLine, const char* version, int* exitCode);
 
-int RunShowsWindow(void);   // 0 in /quiet
-int RunWaitsForUser(void);  // 0 in /quiet and /passive: no box, no Notepad, no window left open
+int RunShowsWindow(void);    // 0 in /quiet
+int RunWaitsForUser(void);   // 0 in /quiet and /passive: no box, no Notepad, no window left open
 
 // Records the box in the log file, then shows it (MessageBoxA) unless nobody is to answer it.
 void ReportBox(HWND owner, const char* text, UINT type);
