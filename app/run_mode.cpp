@@ -68,12 +68,12 @@ static void ShowUsage(const char* problem)
     ReportBox(NULL, text, problem[0] != '\0' ? MB_ICONERROR : MB_OK);
 }
 
-// The log path in the player's code page, for the box that names it.
-static void LogPathForBox(char* ansi, int size)
+// An argument of the command line (UTF-8) in the player's code page, for the box that names it.
+static void ArgumentForBox(const char* utf8, char* ansi, int size)
 {
     wchar_t wide[RUN_LOG_PATH_SIZE];
     ansi[0] = '\0';
-    if (MultiByteToWideChar(CP_UTF8, 0, gRunOptions.logPath, -1, wide, RUN_LOG_PATH_SIZE))
+    if (MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide, RUN_LOG_PATH_SIZE))
         WideCharToMultiByte(CP_ACP, 0, wide, -1, ansi, size, NULL, NULL);
 }
 
@@ -84,15 +84,16 @@ int StartRun(const wchar_t* commandLine, const char* version, int* exitCode)
         utf8[0] = '\0';
     char problem[RUN_LOG_PATH_SIZE + 64] = "";
     int understood = ParseRunOptions(SkipProgramName(utf8), &gRunOptions);
+    char named[RUN_LOG_PATH_SIZE];
+    ArgumentForBox(gRunOptions.badSwitch, named, sizeof named);
     if (!understood && gRunOptions.usageError == USAGE_NO_LOG_FILE)
-        snprintf(problem, sizeof problem, "No log file named after %s!", gRunOptions.badSwitch);
+        snprintf(problem, sizeof problem, "No log file named after %s!", named);
     else if (!understood)
-        snprintf(problem, sizeof problem, "Unknown switch: %s", gRunOptions.badSwitch);
+        snprintf(problem, sizeof problem, "Unknown switch: %s", named);
     // The log file records a usage error too, when it can be opened.
     if (gRunOptions.logPath[0] != '\0' && !RunLogOpen(gRunOptions.logPath) && understood) {
-        char path[RUN_LOG_PATH_SIZE];
-        LogPathForBox(path, sizeof path);
-        snprintf(problem, sizeof problem, "Can't open the log file %s!", path);
+        ArgumentForBox(gRunOptions.logPath, named, sizeof named);
+        snprintf(problem, sizeof problem, "Can't open the log file %s!", named);
         gRunOptions.usageError = USAGE_LOG_UNOPENABLE;
     }
     RunLogHeader(version, commandLine);

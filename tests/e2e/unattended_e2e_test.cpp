@@ -176,8 +176,9 @@ protected:
         ASSERT_TRUE(SetLobbyRegistration(game.c_str(), "Tidewar.exe"));
         ASSERT_TRUE(WriteFileOfSize(game + "Tidewar.exe", exeSize));
         ASSERT_TRUE(WriteText(game + "ReadMePatch.txt", "old read-me"));
-        if (archives)
+        if (archives) {
             ASSERT_TRUE(WriteBytes(game + "Maps.zgf", DeliveredArchive(kOldMaps, 1000000000)));
+        }
         HKEY key;
         ASSERT_EQ(ERROR_SUCCESS,
                   RegCreateKeyExA(HKEY_LOCAL_MACHINE, kTestPublisherKey, 0, NULL, 0, KEY_ALL_ACCESS, NULL, &key, NULL));
@@ -326,12 +327,15 @@ TEST_F(Unattended, EveryOutcomeInEveryForm)
                 EXPECT_EQ(0, run->windowClosed) << "the window waited to be closed";
                 EXPECT_EQ("<missing>", NotepadCalls());
             }
-            if (form == QUIET)
+            if (form == QUIET) {
                 EXPECT_EQ(0, run->windowShown);
-            if (form == PASSIVE && updates)
+            }
+            if (form == PASSIVE && updates) {
                 EXPECT_EQ(1, run->windowShown);
-            if (c.exitCode != 0)
+            }
+            if (c.exitCode != 0) {
                 EXPECT_TRUE(exeBefore == FileText(kGame + "Tidewar.exe")) << "the old release changed";
+            }
 
             std::vector<std::string> lines = LogFileLines(logPath);
             if (c.words == nullptr) {
