@@ -8,5 +8,5 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
     RestrictDllSearchToSystem32();
     (void)previous;
     (void)commandLine;   // read whole, in UTF-16, so that a log file's path keeps every character
-    return RunUpdateFromCommandLine(instance, showCommand, GetCommandLineW(), "1.3.3 / 2.2.3 (" TIDEWAR_COMMIT_ID ")");
+    return RunUpdateFromCommandLine(instance, showCommand, "1.3.3 / 2.2.3 (" TIDEWAR_COMMIT_ID ")");
 }

@@ -1,6 +1,7 @@
 #include "run_mode.h"
+#include "boxes.h"
+#include "log_file.h"
 #include "run_log.h"
-#include "update.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -19,11 +20,16 @@ int RunWaitsForUser(void)
     return !gRunOptions.quiet && !gRunOptions.passive;
 }
 
-void ReportBox(HWND owner, const char* text, UINT type)
+// Every box passes here before it is shown (boxes.h): it goes to the log file, and is shown only when
+// someone is there to answer it. The fatal box's exit code ends the record.
+static int WatchBox(const char* text, int fatalExitCode)
 {
     RunLogBox(kBoxCaption, text);
-    if (RunWaitsForUser())
-        MessageBoxA(owner, text, kBoxCaption, type);
+    if (fatalExitCode != 0) {
+        RunLogExit(fatalExitCode, "the game's archives could not be rebuilt");
+        RunLogClose();
+    }
+    return RunWaitsForUser();
 }
 
 void NoteRunFailure(RunOutcome outcome)
@@ -47,14 +53,7 @@ int FinishRun(RunOutcome outcome)
 
 void EndRun(RunOutcome outcome)
 {
-    exit(FinishRun(outcome));   // the normal exit: every open stream is flushed and closed
-}
-
-void EndRunWithCode(int exitCode)
-{
-    RunLogExit(exitCode, "the game's archives could not be rebuilt");
-    RunLogClose();
-    exit(exitCode);
+    exit(FinishRun(outcome));
 }
 
 // The /? box, after a line that names what was wrong when it reports a usage error.
@@ -65,38 +64,30 @@ static void ShowUsage(const char* problem)
     if (problem[0] != '\0')
         length = (size_t)snprintf(text, sizeof text, "%s\n\n", problem);
     FormatUsageText(text + length, sizeof text - length);
-    ReportBox(NULL, text, problem[0] != '\0' ? MB_ICONERROR : MB_OK);
+    ShowSystemBox(nullptr, problem[0] != '\0' ? BOX_ERROR : BOX_PLAIN, text);
 }
 
-// An argument of the command line (UTF-8) in the player's code page, for the box that names it.
-static void ArgumentForBox(const char* utf8, char* ansi, int size)
+int StartRun(const char* version, int* exitCode)
 {
-    wchar_t wide[RUN_LOG_PATH_SIZE];
-    ansi[0] = '\0';
-    if (MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide, RUN_LOG_PATH_SIZE))
-        WideCharToMultiByte(CP_ACP, 0, wide, -1, ansi, size, NULL, NULL);
-}
-
-int StartRun(const wchar_t* commandLine, const char* version, int* exitCode)
-{
-    static char utf8[32768 * 3];
-    if (!WideCharToMultiByte(CP_UTF8, 0, commandLine, -1, utf8, sizeof utf8, NULL, NULL))
-        utf8[0] = '\0';
-    char problem[RUN_LOG_PATH_SIZE + 64] = "";
-    int understood = ParseRunOptions(SkipProgramName(utf8), &gRunOptions);
+    static char commandLine[32768 * 3];
+    ProcessCommandLineUtf8(commandLine, sizeof commandLine);
+    SetBoxWatch(WatchBox);
+    int understood = ParseRunOptions(SkipProgramName(commandLine), &gRunOptions);
+    // The box names the argument in the player's code page.
     char named[RUN_LOG_PATH_SIZE];
-    ArgumentForBox(gRunOptions.badSwitch, named, sizeof named);
+    char problem[RUN_LOG_PATH_SIZE + 64] = "";
+    Utf8ToLocal(gRunOptions.badSwitch, named, sizeof named);
     if (!understood && gRunOptions.usageError == USAGE_NO_LOG_FILE)
         snprintf(problem, sizeof problem, "No log file named after %s!", named);
     else if (!understood)
         snprintf(problem, sizeof problem, "Unknown switch: %s", named);
     // The log file records a usage error too, when it can be opened.
     if (gRunOptions.logPath[0] != '\0' && !RunLogOpen(gRunOptions.logPath) && understood) {
-        ArgumentForBox(gRunOptions.logPath, named, sizeof named);
+        Utf8ToLocal(gRunOptions.logPath, named, sizeof named);
         snprintf(problem, sizeof problem, "Can't open the log file %s!", named);
         gRunOptions.usageError = USAGE_LOG_UNOPENABLE;
     }
-    RunLogHeader(version, commandLine);
+    RunLogHeader(version);
     if (!gRunOptions.usageError && !gRunOptions.help)
         return 1;
     ShowUsage(problem);

@@ -7,19 +7,15 @@
 #include "command_line.h"
 #include "run_outcome.h"
 
-#include <windows.h>
-
 extern RunOptions gRunOptions;
 
-// Reads the command line, opens the log file and writes its first line, and handles /? and usage errors.
-// 1 when the run goes on; 0 when it ends here, *exitCode then being the process's exit code.
-int StartRun(const wchar_t* commandLine, const char* version, int* exitCode);
+// Reads the process's command line, opens the log file and writes its first line (version in it), starts
+// watching every box, and handles /? and usage errors. 1 when the run goes on; 0 when it ends here,
+// *exitCode then being the process's exit code.
+int StartRun(const char* version, int* exitCode);
 
 int RunShowsWindow(void);    // 0 in /quiet
 int RunWaitsForUser(void);   // 0 in /quiet and /passive: no box, no Notepad, no window left open
-
-// Records the box in the log file, then shows it (MessageBoxA) unless nobody is to answer it.
-void ReportBox(HWND owner, const char* text, UINT type);
 
 // A failed row records why, for the failure box that follows it.
 void NoteRunFailure(RunOutcome outcome);
@@ -28,9 +24,7 @@ RunOutcome NotedRunFailure(RunOutcome fallback);
 
 // Writes the log file's last line and returns the exit code of the outcome (0 without a switch).
 int FinishRun(RunOutcome outcome);
-// FinishRun, then the standard library's normal exit with that code.
+// FinishRun, then the standard library's normal exit with that code: every open stream is flushed and closed.
 [[noreturn]] void EndRun(RunOutcome outcome);
-// A fatal error's exit code, logged and kept in every mode.
-[[noreturn]] void EndRunWithCode(int exitCode);
 
 #endif

@@ -4,7 +4,8 @@
 #include "log_window.h"
 #include "path_split.h"
 #include "executor.h"
-#include "game_process.h"
+#include "free_space.h"
+#include "processes.h"
 #include "run_mode.h"
 #include "update.h"
 
@@ -44,6 +45,13 @@ static int IsUpdatedRelease(const char* version)
     return strcmp(version, "1.3.3") == 0 || strcmp(version, "2.2.3") == 0;
 }
 
+// The running game holds its executable and its archives open: no row could replace them.
+static int GameIsRunning(void)
+{
+    char exePath[GAME_PATH_SIZE];
+    return MakeGamePath(exePath, gUpdate.gameFileName) && ProgramIsRunning(exePath);
+}
+
 // Older: only the major and minor digits are compared.
 static int IsNewerThanUpdate(const char* version)
 {
@@ -56,19 +64,18 @@ static int CheckFreeSpace(void)
     char rootPath[4];
     FreeSpaceRootPath(gUpdate.destinationDir, rootPath);
 
-    DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, totalClusters = 0;
-    if (!GetDiskFreeSpaceA(rootPath, &sectorsPerCluster, &bytesPerSector, &freeClusters, &totalClusters)) {
-        ShowBox(MB_ICONERROR, "Can't get the free disk space for this system! (Error:%x)", (unsigned)GetLastError());
+    uint64_t freeBytes = 0;
+    uint32_t error = 0;
+    if (!GetFreeDiskBytes(rootPath, &freeBytes, &error)) {
+        ShowBox(MB_ICONERROR, "Can't get the free disk space for this system! (Error:%x)", (unsigned)error);
         return 0;
     }
-    unsigned long long freeBytes =
-        (unsigned long long)sectorsPerCluster * bytesPerSector * (unsigned long long)freeClusters;
     if (freeBytes < kRequiredFreeBytes) {
         ShowBox(MB_ICONERROR, "You need at least 37mb of free harddrive space for this update to install!");
         return 0;
     }
     // Unsigned and 64-bit: a 32-bit signed figure would be wrong above 2 TiB.
-    LogPrintf("Free Space: %" PRIu64 "k\n", (uint64_t)(freeBytes >> 10));
+    LogPrintf("Free Space: %" PRIu64 "k\n", freeBytes >> 10);
     return 1;
 }
 
@@ -76,7 +83,7 @@ int RunUpdate(HINSTANCE instance, int showCommand)
 {
     gUpdate.instance = instance;
     if (AnotherCopyIsRunning()) {
-        ReportBox(NULL, "The Tidewar update is already running.", MB_ICONERROR);
+        ShowSystemBox(NULL, BOX_ERROR, "The Tidewar update is already running.");
         return FinishRun(OUTCOME_ALREADY_RUNNING);
     }
     CreateLogWindow();
@@ -140,10 +147,10 @@ int RunUpdate(HINSTANCE instance, int showCommand)
     return FinishRun(IsUpdatedRelease(gUpdate.currentVersion) ? OUTCOME_UP_TO_DATE : OUTCOME_UPDATED);
 }
 
-int RunUpdateFromCommandLine(HINSTANCE instance, int showCommand, const wchar_t* commandLine, const char* version)
+int RunUpdateFromCommandLine(HINSTANCE instance, int showCommand, const char* version)
 {
     int exitCode = 0;
-    if (!StartRun(commandLine, version, &exitCode))
+    if (!StartRun(version, &exitCode))
         return exitCode;
     return RunUpdate(instance, showCommand);
 }

@@ -14,7 +14,8 @@ void FreeSpaceRootPath(const char* directory, char rootPath[4]);
 // exit code, which is 0 in every outcome when no switch was given.
 int RunUpdate(HINSTANCE instance, int showCommand);
 
-// Reads the switches of the command line, then runs the update as they ask; version goes into the log file.
-int RunUpdateFromCommandLine(HINSTANCE instance, int showCommand, const wchar_t* commandLine, const char* version);
+// Reads the switches of the process's command line, then runs the update as they ask; version goes into
+// the log file.
+int RunUpdateFromCommandLine(HINSTANCE instance, int showCommand, const char* version);
 
 #endif

@@ -1,6 +1,6 @@
-#include "game_process.h"
+// Windows implementation of processes.h.
+#include "processes.h"
 #include "path_split.h"
-#include "update.h"
 
 #include <windows.h>
 #include <tlhelp32.h>
@@ -11,8 +11,7 @@ struct FileIdentity {
     DWORD indexLow;
 };
 
-// The file's volume and index: two spellings of one path (case, short names, another drive letter for the
-// same folder) name the same file.
+// Opened for no access at all, which a running program's image allows.
 static int IdentifyFile(const char* path, FileIdentity* identity)
 {
     HANDLE file = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL, OPEN_EXISTING,
@@ -28,7 +27,7 @@ static int IdentifyFile(const char* path, FileIdentity* identity)
     return known;
 }
 
-static int RunsFile(DWORD processId, const FileIdentity* game)
+static int ProcessRunsFile(DWORD processId, const FileIdentity* program)
 {
     HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
     if (process == NULL)
@@ -37,17 +36,16 @@ static int RunsFile(DWORD processId, const FileIdentity* game)
     DWORD length = sizeof image;
     FileIdentity identity;
     int same = QueryFullProcessImageNameA(process, 0, image, &length) && IdentifyFile(image, &identity)
-               && identity.volume == game->volume && identity.indexHigh == game->indexHigh
-               && identity.indexLow == game->indexLow;
+               && identity.volume == program->volume && identity.indexHigh == program->indexHigh
+               && identity.indexLow == program->indexLow;
     CloseHandle(process);
     return same;
 }
 
-int GameIsRunning(void)
+int ProgramIsRunning(const char* path)
 {
-    char exePath[GAME_PATH_SIZE];
-    FileIdentity game;
-    if (!MakeGamePath(exePath, gUpdate.gameFileName) || !IdentifyFile(exePath, &game))
+    FileIdentity program;
+    if (!IdentifyFile(path, &program))
         return 0;
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE)
@@ -55,10 +53,10 @@ int GameIsRunning(void)
     int running = 0;
     PROCESSENTRY32 entry;
     entry.dwSize = sizeof entry;
-    // Only processes of the executable's file name are looked at closer.
+    // Only the processes of the program's file name are looked at closer.
     for (BOOL more = Process32First(snapshot, &entry); more && !running; more = Process32Next(snapshot, &entry)) {
-        if (_stricmp(PathBaseName(entry.szExeFile), PathBaseName(exePath)) == 0)
-            running = RunsFile(entry.th32ProcessID, &game);
+        if (_stricmp(PathBaseName(entry.szExeFile), PathBaseName(path)) == 0)
+            running = ProcessRunsFile(entry.th32ProcessID, &program);
     }
     CloseHandle(snapshot);
     return running;

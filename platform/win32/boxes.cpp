@@ -1,0 +1,27 @@
+// Windows implementation of boxes.h.
+#include "boxes.h"
+
+#include <windows.h>
+#include <stdlib.h>
+
+const char kBoxCaption[] = "Tidewar Update";
+
+static BoxWatch sWatch;
+
+void SetBoxWatch(BoxWatch watch)
+{
+    sWatch = watch;
+}
+
+void ShowSystemBox(void* owner, unsigned type, const char* text)
+{
+    if (sWatch == nullptr || sWatch(text, 0))
+        MessageBoxA((HWND)owner, text, kBoxCaption, type);
+}
+
+void ShowFatalBoxAndExit(int exitCode, const char* text)
+{
+    if (sWatch == nullptr || sWatch(text, exitCode))
+        MessageBoxA(nullptr, text, kBoxCaption, MB_OK | MB_ICONERROR);
+    exit(exitCode);
+}
