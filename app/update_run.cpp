@@ -48,7 +48,7 @@ static int IsUpdatedRelease(const char* version)
 // The running game holds its executable and its archives open: no row could replace them.
 static int GameIsRunning(void)
 {
-    char exePath[GAME_PATH_SIZE];
+    char exePath[PATH_SIZE];
     return MakeGamePath(exePath, gUpdate.gameFileName) && ProgramIsRunning(exePath);
 }
 
