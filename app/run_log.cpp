@@ -1,5 +1,6 @@
 #include "run_log.h"
 #include "log_file.h"
+#include "run_text.h"
 
 #include <stdio.h>
 #include <string.h>

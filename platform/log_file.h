@@ -14,11 +14,4 @@ void LogFileClose(void);
 void LogFileAppendUtf8(const char* text);
 void LogFileAppendLocal(const char* text);
 
-// The process's command line, whole, as UTF-8; empty when it does not fit.
-void ProcessCommandLineUtf8(char* text, int size);
-// UTF-8 in the player's code page, for a box that shows it; cut to size.
-void Utf8ToLocal(const char* utf8, char* text, int size);
-// The local date and time as "YYYY-MM-DD hh:mm:ss".
-void LocalTimeText(char text[20]);
-
 #endif

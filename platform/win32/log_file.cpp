@@ -2,7 +2,6 @@
 #include "log_file.h"
 
 #include <windows.h>
-#include <stdio.h>
 #include <string.h>
 
 static HANDLE sLogFile = INVALID_HANDLE_VALUE;
@@ -65,27 +64,4 @@ void LogFileAppendLocal(const char* text)
     if (MultiByteToWideChar(CP_ACP, 0, text, -1, wide, LOG_TEXT_SIZE))
         WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8, sizeof utf8, NULL, NULL);
     LogFileAppendUtf8(utf8);
-}
-
-void ProcessCommandLineUtf8(char* text, int size)
-{
-    if (!WideCharToMultiByte(CP_UTF8, 0, GetCommandLineW(), -1, text, size, NULL, NULL))
-        text[0] = '\0';
-}
-
-void Utf8ToLocal(const char* utf8, char* text, int size)
-{
-    wchar_t wide[LOG_TEXT_SIZE];
-    text[0] = '\0';
-    if (MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide, LOG_TEXT_SIZE))
-        WideCharToMultiByte(CP_ACP, 0, wide, -1, text, size, NULL, NULL);
-    text[size - 1] = '\0';
-}
-
-void LocalTimeText(char text[20])
-{
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    snprintf(text, 20, "%04u-%02u-%02u %02u:%02u:%02u", now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute,
-             now.wSecond);
 }
