@@ -1,6 +1,5 @@
 #include "run_mode.h"
 #include "boxes.h"
-#include "log_file.h"
 #include "run_text.h"
 #include "run_log.h"
 
