@@ -1,5 +1,6 @@
 // The main window, its log list box and LogPrintf, the only way text reaches the window.
 #include "log_window.h"
+#include "run_log.h"
 #include "update.h"
 #include "window_dpi.h"
 
@@ -152,6 +153,7 @@ int LogPrintf(const char* format, ...)
             SendMessageA(gUpdate.logList, WM_SETREDRAW, FALSE, 0);
         LRESULT index = SendMessageA(gUpdate.logList, LB_ADDSTRING, 0, (LPARAM)line);
         SendMessageA(gUpdate.logList, LB_SETTOPINDEX, (WPARAM)index, 0);
+        RunLogLine(line);   // the log file, when there is one, gets the line as the window shows it
         added++;
     }
     if (added > 0) {
