@@ -18,8 +18,7 @@ const MergeScenario kMergeScenarios[] = {
      {{"b", "new b!", 1600000000}, {"D", "dddddddd", 1600000001}},
      {},
      {{"Maps.zgf", {"B", "D"}}},
-     {{"Maps.zgf",
-       {{"A", "aaa", 100}, {"b", "new b!", 1600000000}, {"C", "cc", 300}, {"D", "dddddddd", 1600000001}}}},
+     {{"Maps.zgf", {{"A", "aaa", 100}, {"b", "new b!", 1600000000}, {"C", "cc", 300}, {"D", "dddddddd", 1600000001}}}},
      {"D", "b", "A", "C"},
      1,   // B's slot
      2,   // B's name
@@ -185,7 +184,8 @@ void CheckArchive(const std::string& folder, const ScenarioArchive& expected, in
     for (uint32_t i = 0; i < Get32(bytes, 12); i++) {
         TestEntry entry = ReadEntry(bytes, i);
         if (entry.name.compare(0, 6, "Filler") == 0) {
-            EXPECT_EQ(entry.name.substr(6, entry.name.size() - 10) + "@0", entry.data + "@" + std::to_string(entry.time));
+            EXPECT_EQ(entry.name.substr(6, entry.name.size() - 10) + "@0",
+                      entry.data + "@" + std::to_string(entry.time));
             fillersFound++;
             continue;
         }

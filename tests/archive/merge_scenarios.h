@@ -29,11 +29,11 @@ struct ScenarioRebuild {
 };
 
 struct MergeScenario {
-    const char* label;   // also names the scratch folder
-    ScenarioArchive before[2];   // written in the delivered form
-    int fillers;                 // that many entries "Filler<n>.zgm" (data "<n>", time 0) join the first's
-    ScenarioFile loose[SCENARIO_ROOM];         // other files in the folder before
-    const char* directories[SCENARIO_ROOM];    // folders in the folder before
+    const char* label;                        // also names the scratch folder
+    ScenarioArchive before[2];                // written in the delivered form
+    int fillers;                              // that many entries "Filler<n>.zgm" (data "<n>", time 0) join the first's
+    ScenarioFile loose[SCENARIO_ROOM];        // other files in the folder before
+    const char* directories[SCENARIO_ROOM];   // folders in the folder before
     ScenarioRebuild rebuilds[2];
     // The archives after: their entries in directory order (names equal but for case in any order; the
     // fillers left out, each checked to be carried over unchanged).
@@ -43,10 +43,10 @@ struct MergeScenario {
     const char* written[SCENARIO_ROOM];
     int spareSlots;
     int spareNameBytes;
-    int keepsArchive;                          // the first archive's bytes are left exactly as they were
-    const char* temporaries[2];                // bare names the cleanup list records, in order
-    const char* folderAfter[SCENARIO_ROOM];    // names in the folder after, in byte order
-    int queuedLeft;                            // nodes left in the pending list
+    int keepsArchive;                         // the first archive's bytes are left exactly as they were
+    const char* temporaries[2];               // bare names the cleanup list records, in order
+    const char* folderAfter[SCENARIO_ROOM];   // names in the folder after, in byte order
+    int queuedLeft;                           // nodes left in the pending list
 };
 
 extern const MergeScenario kMergeScenarios[];
