@@ -88,32 +88,20 @@ const MergeScenario kMergeScenarios[] = {
     // Many other names around them, so that the look-up cannot get by on a short walk; only the first of
     // the equal names in directory order is replaced, whichever spelling it has.
     {"FirstOfEqualNamesIsReplaced",
-     {{"Maps.zgf", {{"Same.zgm", "first", 7}, {"SAME.zgm", "second", 8}}}},
+     {{"Maps.zgf", {{"Same.zgm", "first", 7}, {"SAME.zgm", "second", 8}}},
+      {"Pics.zgf", {{"SAME.zgm", "first", 7}, {"Same.zgm", "second", 8}}}},
      200,
      {{"same.zgm", "new", 1500000000}},
      {},
-     {{"Maps.zgf", {"same.zgm"}}},
-     {{"Maps.zgf", {{"same.zgm", "new", 1500000000}, {"SAME.zgm", "second", 8}}}},
+     {{"Maps.zgf", {"same.zgm"}}, {"Pics.zgf", {"same.zgm"}}},
+     {{"Maps.zgf", {{"same.zgm", "new", 1500000000}, {"SAME.zgm", "second", 8}}},
+      {"Pics.zgf", {{"same.zgm", "new", 1500000000}, {"Same.zgm", "second", 8}}}},
      {},
      0,
      0,
      0,
-     {"Maps.tmp"},
-     {"Maps.zgf", "same.zgm"},
-     0},
-    {"FirstOfEqualNamesIsReplacedOtherSpelling",
-     {{"Maps.zgf", {{"SAME.zgm", "first", 7}, {"Same.zgm", "second", 8}}}},
-     200,
-     {{"same.zgm", "new", 1500000000}},
-     {},
-     {{"Maps.zgf", {"same.zgm"}}},
-     {{"Maps.zgf", {{"same.zgm", "new", 1500000000}, {"Same.zgm", "second", 8}}}},
-     {},
-     0,
-     0,
-     0,
-     {"Maps.tmp"},
-     {"Maps.zgf", "same.zgm"},
+     {"Maps.tmp", "Pics.tmp"},
+     {"Maps.zgf", "Pics.zgf", "same.zgm"},
      0},
     // Each rebuild records its own temporary path and merges only what was queued since the one before.
     {"TwoRebuildsTwoTemporaryPaths",
@@ -237,7 +225,7 @@ TEST_P(MergeScenarios, Rebuild)
     folder = ScenarioFolder(scenario.label);
     std::vector<uint8_t> before;
     for (int i = 0; i < 2 && scenario.before[i].name != nullptr; i++) {
-        std::vector<uint8_t> bytes = WriteArchive(folder, scenario.before[i], i == 0 ? scenario.fillers : 0);
+        std::vector<uint8_t> bytes = WriteArchive(folder, scenario.before[i], scenario.fillers);
         if (i == 0)
             before = bytes;
     }
@@ -257,7 +245,7 @@ TEST_P(MergeScenarios, Rebuild)
     }
 
     for (int i = 0; i < 2 && scenario.after[i].name != nullptr; i++)
-        CheckArchive(folder, scenario.after[i], i == 0 ? scenario.fillers : 0);
+        CheckArchive(folder, scenario.after[i], scenario.fillers);
     if (scenario.written[0] != nullptr)
         CheckImage(folder, scenario);
     if (scenario.keepsArchive) {

@@ -31,7 +31,7 @@ struct ScenarioRebuild {
 struct MergeScenario {
     const char* label;                        // also names the scratch folder
     ScenarioArchive before[2];                // written in the delivered form
-    int fillers;                              // that many entries "Filler<n>.zgm" (data "<n>", time 0) join the first's
+    int fillers;                              // entries "Filler<n>.zgm" (data "<n>", time 0) in each archive before
     ScenarioFile loose[SCENARIO_ROOM];        // other files in the folder before
     const char* directories[SCENARIO_ROOM];   // folders in the folder before
     ScenarioRebuild rebuilds[2];
