@@ -7,6 +7,7 @@
 #include "payload_blob.h"
 #include "payload_digest.h"
 #include "payload_decoder.h"
+#include "registry.h"
 #include "update.h"
 
 #include <stdio.h>
@@ -16,7 +17,7 @@ enum RowResult { ROW_DONE = 1, ROW_FAILED = 0 };
 
 // Decoded or stored bytes on their way to the output file, hashed as they are written.
 struct RowSink {
-    FILE* stream;
+    OutputFile* output;
     PayloadHash hash;
 };
 
@@ -24,7 +25,7 @@ static int WriteAndHash(void* sink, const unsigned char* bytes, uint32_t count)
 {
     RowSink* row = (RowSink*)sink;
     PayloadHashAdd(&row->hash, bytes, count);
-    return count == 0 || fwrite(bytes, count, 1, row->stream) == 1;
+    return WriteOutputFile(row->output, bytes, count);
 }
 
 // The new game executable is the release's mark: the next run identifies the release by its size. It is
@@ -78,7 +79,7 @@ static int ExtractPayload(const ProcessAction* row, int decode)
     OpenOutputFile(row->target, &output);
 
     RowSink sink;
-    sink.stream = output.partial.stream;
+    sink.output = &output;
     PayloadHashBegin(&sink.hash);
     int written;
     if (decode) {
@@ -120,11 +121,8 @@ static void RebuildGameArchive(const ProcessAction* row)
 // The value is stored as REG_BINARY with its terminating zero; a key that cannot be opened skips the row.
 static void WriteRegistryValue(const ProcessAction* row)
 {
-    HKEY key;
-    if (RegOpenKeyExA((HKEY)(ULONG_PTR)row->resourceOrRoot, row->target, 0, KEY_WRITE, &key) != ERROR_SUCCESS)
-        return;
-    RegSetValueExA(key, row->valueName, 0, REG_BINARY, (const BYTE*)row->data, (DWORD)strlen(row->data) + 1);
-    RegCloseKey(key);
+    WriteRegistryBinary((RegistryRoot)(uintptr_t)row->resourceOrRoot, row->target, row->valueName, row->data,
+                        (uint32_t)strlen(row->data) + 1);
 }
 
 // The first test that holds decides the handler; bits of the groups tested later are not looked at.

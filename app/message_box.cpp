@@ -12,5 +12,5 @@ void ShowBox(UINT type, const char* format, ...)
     va_start(arguments, format);
     vsnprintf(text, sizeof text, format, arguments);
     va_end(arguments);
-    MessageBoxA(gUpdate.mainWindow, text, kBoxCaption, type);
+    ShowSystemBox(gUpdate.mainWindow, type, text);
 }

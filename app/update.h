@@ -3,6 +3,7 @@
 #ifndef TIDEWAR_APP_UPDATE_H
 #define TIDEWAR_APP_UPDATE_H
 
+#include "boxes.h"
 #include "game_path.h"
 #include "printf_like.h"
 
@@ -26,9 +27,6 @@ struct UpdateContext {
 };
 
 extern UpdateContext gUpdate;
-
-// Caption of every message box of the utility.
-extern const char kBoxCaption[];
 
 // Shows a box of the given type (MB_ICONERROR for errors, MB_OK for the two that report none) with the
 // formatted text, owned by the main window, and returns when it is dismissed.

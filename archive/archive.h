@@ -5,8 +5,12 @@
 #define TIDEWAR_ARCHIVE_ARCHIVE_H
 
 #include "archive_merge.h"
-#include "platform.h"
+#include "boxes.h"
+#include "file_search.h"
+#include "files.h"
 #include "printf_like.h"
+#include "streams.h"
+#include "transient_file.h"
 #include "zgf_format.h"
 
 #include <stdint.h>
@@ -73,10 +77,13 @@ char* ChooseTempName(const char* archivePath, char tempPath[ARCHIVE_PATH_SIZE]);
 
 // Creates the temporary archive and reserves the directory's room with the block as placeholder. The file
 // is transient: the system removes it if the process ends before the rebuild keeps it.
-FILE* CreateTempArchive(const char* tempPath, const unsigned char* block, TransientFile* file);
+TransientFile* CreateTempArchive(const char* tempPath, const unsigned char* block);
 
-// Copies count bytes through the one copy buffer; 0 as soon as a chunk is not read or written whole.
-int CopyStreamBytes(FILE* source, FILE* destination, uint32_t count);
+// What a copy came to: it stops as soon as a chunk is not read or written whole.
+enum CopyResult { COPY_DONE = 1, COPY_READ_FAILED = 0, COPY_WRITE_FAILED = -1 };
+
+// Copies count bytes through the one copy buffer.
+CopyResult CopyStreamBytes(FILE* source, TransientFile* destination, uint32_t count);
 
 // The old directory's entries ordered by name and, among equal names, by directory position.
 struct NameIndexRow {

@@ -21,7 +21,7 @@ struct Rebuild {
     FILE* oldStream;
     unsigned char* oldBlock;
     NameIndexRow* oldIndex;
-    TransientFile tempFile;
+    TransientFile* tempFile;
     unsigned char* newBlock;
     StringResource* pool;
     uint32_t slots;
@@ -52,7 +52,7 @@ static void FlushAheadIfDue(Rebuild* rebuild)
 {
     if (rebuild->dataOffset - rebuild->flushAheadMark < (uint32_t)TRANSIENT_FLUSH_AHEAD_STEP)
         return;
-    TransientFileFlushAhead(&rebuild->tempFile);
+    TransientFileFlushAhead(rebuild->tempFile);
     rebuild->flushAheadMark = rebuild->dataOffset;
 }
 
@@ -60,11 +60,11 @@ static void FlushAheadIfDue(Rebuild* rebuild)
 // message when it cannot be read.
 static void CopyEntryData(Rebuild* rebuild, FILE* source, uint32_t size, const char* readPath)
 {
-    if (!CopyStreamBytes(source, rebuild->tempFile.stream, size)) {
-        if (ferror(rebuild->tempFile.stream))
-            FatalExit(13, "Write Error with %s!\n", rebuild->tempPath);
+    CopyResult copied = CopyStreamBytes(source, rebuild->tempFile, size);
+    if (copied == COPY_WRITE_FAILED)
+        FatalExit(13, "Write Error with %s!\n", rebuild->tempPath);
+    if (copied == COPY_READ_FAILED)
         FatalExit(15, "Read Error with %s!\n", readPath);
-    }
 }
 
 // Stands for the search of the pending files that FileProcessListCount makes, and the second one the merge
@@ -135,7 +135,7 @@ static void CarryOldEntries(Rebuild* rebuild)
         TakeSlot(rebuild, name, entries[i].size, entries[i].time);
         const unsigned char* data = CarryWindowFetch(&window, entries[i].offset, entries[i].size, backwards);
         if (data != nullptr) {
-            if (entries[i].size != 0 && fwrite(data, entries[i].size, 1, rebuild->tempFile.stream) != 1)
+            if (!TransientFileWrite(rebuild->tempFile, data, entries[i].size))
                 FatalExit(13, "Write Error with %s!\n", rebuild->tempPath);
         } else {
             if (window.failed)
@@ -157,9 +157,8 @@ static void FinishTempArchive(Rebuild* rebuild)
     header->entryCount = rebuild->nextSlot;
     SortDirectoryEntries(rebuild->newBlock);
     // In place of DirectoryToOffsets: every name went in as its offset, so the block is written as it is.
-    FILE* temp = rebuild->tempFile.stream;
-    if (!StreamSeek(temp, 0) || fwrite(rebuild->newBlock, header->directorySize, 1, temp) != 1
-        || !TransientFileSeal(&rebuild->tempFile, header->totalSize))
+    if (!TransientFileWriteAt(rebuild->tempFile, 0, rebuild->newBlock, header->directorySize)
+        || !TransientFileSeal(rebuild->tempFile, header->totalSize))
         FatalExit(13, "Write Error with %s!\n", rebuild->tempPath);
     StreamClose(rebuild->oldStream);
 }
@@ -192,7 +191,7 @@ void RebuildArchive(void)
 
     ChooseTempName(rebuild.archivePath, rebuild.tempPath);
     CleanupListAdd(rebuild.tempPath);
-    CreateTempArchive(rebuild.tempPath, rebuild.newBlock, &rebuild.tempFile);
+    rebuild.tempFile = CreateTempArchive(rebuild.tempPath, rebuild.newBlock);
     rebuild.dataOffset = DirectoryHeader(rebuild.newBlock)->directorySize;
     rebuild.flushAheadMark = rebuild.dataOffset;
 
@@ -208,7 +207,7 @@ void RebuildArchive(void)
     free(rebuild.oldBlock);
 
     // One step: there is no moment at which only the temporary file holds the archive's content.
-    if (!TransientFileCommit(&rebuild.tempFile, rebuild.tempPath, rebuild.archivePath))
+    if (!TransientFileCommit(rebuild.tempFile, rebuild.archivePath))
         FatalExit(13, "Write Error with %s!\n", rebuild.archivePath);
     FileProcessListFree();
 }

@@ -1,18 +1,10 @@
 // The temporary archive's name: beside the archive, never a file that already exists.
 #include "archive.h"
+#include "path_exists.h"
 #include "path_split.h"
 
 #include <stdio.h>
 #include <string.h>
-
-static int PathExists(const char* path)
-{
-    void* search;
-    FileSearchRecord found;
-    int exists = FileSearchFirst(path, &search, &found);
-    FileSearchClose(search);
-    return exists;
-}
 
 char* ChooseTempName(const char* archivePath, char tempPath[ARCHIVE_PATH_SIZE])
 {

@@ -1,6 +1,7 @@
 // Installation lookup against Wine's registry and file system: destination rules, the "File" value, values
 // that do not fit, and the game paths built from them.
 #include "game_lookup.h"
+#include "registry.h"
 #include "update.h"
 #include "update_run.h"
 #include "fixtures.h"

@@ -45,8 +45,7 @@ int RunChild(int argc, char** argv)
         CleanupListAdd(temp.c_str());
         StringResource* pool = nullptr;
         unsigned char* block = NewArchiveHeader(1, 4, &pool);
-        TransientFile file;
-        CreateTempArchive(temp.c_str(), block, &file);
+        CreateTempArchive(temp.c_str(), block);
         StringResourceAdd(pool, "ABC");
         char expected[256];
         snprintf(expected, sizeof expected, "No more space in string resource 0x%p! Falied on '%s'!\n", (void*)pool,

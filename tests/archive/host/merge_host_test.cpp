@@ -113,8 +113,7 @@ TEST_F(HostMerge, NameOverflowDeletesTheOpenTemporaryArchive)
             CleanupListAdd(temp.c_str());
             StringResource* pool = nullptr;
             unsigned char* block = NewArchiveHeader(1, 4, &pool);
-            TransientFile file;
-            CreateTempArchive(temp.c_str(), block, &file);
+            CreateTempArchive(temp.c_str(), block);
             StringResourceAdd(pool, "ABC");
             StringResourceAdd(pool, "D");
         },
