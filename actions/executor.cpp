@@ -12,6 +12,7 @@
 
 #include <stdio.h>
 #include <string.h>
+#include <strings.h>
 
 enum RowResult { ROW_DONE = 1, ROW_FAILED = 0 };
 
@@ -37,7 +38,7 @@ static int sVersionMarkPending;
 static int IsVersionMark(const char* target)
 {
     const char* gameFile = PathBaseName(gUpdate.gameFileName);
-    return gameFile[0] != '\0' && _stricmp(PathBaseName(target), gameFile) == 0;
+    return gameFile[0] != '\0' && strcasecmp(PathBaseName(target), gameFile) == 0;
 }
 
 static void CommitVersionMark(void)
@@ -60,9 +61,9 @@ static void AbandonVersionMark(void)
 static int FailRow(const char* target, int damaged)
 {
     if (damaged)
-        ShowBox(MB_ICONERROR, "The update data for %s is damaged!\n%s was not changed.", target, target);
+        ShowBox(BOX_ERROR, "The update data for %s is damaged!\n%s was not changed.", target, target);
     else
-        ShowBox(MB_ICONERROR, "Can't write %s! The disk may be full.\n%s was not changed.", target, target);
+        ShowBox(BOX_ERROR, "Can't write %s! The disk may be full.\n%s was not changed.", target, target);
     return ROW_FAILED;
 }
 
@@ -72,7 +73,7 @@ static int ExtractPayload(const ProcessAction* row, int decode)
 {
     PayloadBlob* blob = LoadPayload(gUpdate.instance, row->resourceOrRoot);
     if (blob == NULL) {
-        ShowBox(MB_ICONERROR, "Can't alloc Resource!\n");
+        ShowBox(BOX_ERROR, "Can't alloc Resource!\n");
         return ROW_FAILED;
     }
     OutputFile output;
@@ -156,7 +157,7 @@ static int DispatchRow(const ProcessAction* row)
             WriteRegistryValue(row);
         return ROW_DONE;
     }
-    ShowBox(MB_ICONERROR, "Invalid Process Action!");
+    ShowBox(BOX_ERROR, "Invalid Process Action!");
     return ROW_FAILED;
 }
 

@@ -14,5 +14,5 @@ void ViewWithNotepad(const char* fileName)
 {
     char path[GAME_PATH_SIZE];
     if (!MakeGamePath(path, fileName) || !RunNotepadAndWait(path))
-        ShowBox(MB_ICONERROR, "Can't find NODEPAD.EXE to view %s!", fileName);
+        ShowBox(BOX_ERROR, "Can't find NODEPAD.EXE to view %s!", fileName);
 }

@@ -8,13 +8,13 @@ static const char kTempSuffix[] = "~";   // "Tidewar.exe~" beside "Tidewar.exe"
 
 [[noreturn]] static void CannotCreateOutput(void)
 {
-    ShowBox(MB_ICONERROR, "Can't create output file!\nThis program can't continue!");
+    ShowBox(BOX_ERROR, "Can't create output file!\nThis program can't continue!");
     exit(0);   // the normal exit: every open stream is flushed and closed
 }
 
 [[noreturn]] static void PathTooLong(const char* fileName)
 {
-    ShowBox(MB_ICONERROR,
+    ShowBox(BOX_ERROR,
             "The path of %s in the game directory is longer than %d characters!\nThis program can't continue!",
             fileName, PATH_SIZE - 1);
     exit(0);

@@ -4,12 +4,7 @@
 
 #include <windows.h>
 
-enum {
-    LOG_LIST_ID = 101,
-    LOG_WINDOW_WIDTH = 560,
-    LOG_WINDOW_HEIGHT = 400,
-    LOG_LINE_SIZE = 512   // one formatted message, terminator included
-};
+enum { LOG_LIST_ID = 101, LOG_WINDOW_WIDTH = 560, LOG_WINDOW_HEIGHT = 400 };
 
 extern const char kLogWindowClass[];
 extern const char kLogWindowTitle[];

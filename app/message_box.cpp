@@ -4,7 +4,7 @@
 #include <stdarg.h>
 #include <stdio.h>
 
-void ShowBox(UINT type, const char* format, ...)
+void ShowBox(unsigned type, const char* format, ...)
 {
     // Room for every text the utility shows: two file names of 259 characters and the words around them.
     char text[1024];

@@ -77,9 +77,10 @@ int RunUpdate(HINSTANCE instance, int showCommand)
     LogPrintf("Update utility: %s %s\n", TIDEWAR_BUILD_DATE, TIDEWAR_BUILD_TIME);
     LogPrintf("Searching for Tidewar\n");
 
-    ShowWindow(gUpdate.mainWindow, showCommand);
-    UpdateWindow(gUpdate.mainWindow);
-    SetFocus(gUpdate.mainWindow);
+    HWND mainWindow = (HWND)gUpdate.mainWindow;
+    ShowWindow(mainWindow, showCommand);
+    UpdateWindow(mainWindow);
+    SetFocus(mainWindow);
 
     if (!LocateGame()) {
         ShowBox(MB_ICONERROR, "Can't find the game Tidewar on this system, You must have the game installed for "

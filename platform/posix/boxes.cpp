@@ -1,6 +1,10 @@
-// POSIX twin of boxes.h, for host builds: a box is its text on the standard error, answered at once.
+// POSIX twin of boxes.h, for host builds: a box is answered at once. It is recorded as "box <type>
+// <owned> <text>" (a fatal one as "fatal <exit code> <text>"), or shown on the standard error when nothing
+// records; the fatal text goes to the standard error in any case.
 #include "boxes.h"
 #include "fatal_hook.h"
+#include "twin_calls.h"
+#include "twin_records.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -9,9 +13,13 @@ const char kBoxCaption[] = "Tidewar Update";
 
 static FatalExitHandler sFatalHandler;
 
-void ShowSystemBox(void*, unsigned, const char* text)
+void ShowSystemBox(void* owner, unsigned type, const char* text)
 {
-    fprintf(stderr, "%s\n", text);
+    TwinCallFails(TWIN_CALL_OTHER);
+    char record[1100];
+    snprintf(record, sizeof record, "%x %d %s", type, owner != nullptr, text);
+    if (!TwinRecord("box", record))
+        fprintf(stderr, "%s\n", text);
 }
 
 void SetFatalExitHandler(FatalExitHandler handler)
@@ -21,6 +29,9 @@ void SetFatalExitHandler(FatalExitHandler handler)
 
 void ShowFatalBoxAndExit(int exitCode, const char* text)
 {
+    char record[1100];
+    snprintf(record, sizeof record, "%d %s", exitCode, text);
+    TwinRecord("fatal", record);
     fputs(text, stderr);
     if (sFatalHandler != nullptr)
         sFatalHandler(exitCode, text);

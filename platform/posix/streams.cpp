@@ -2,6 +2,7 @@
 // so that a fatal exit closes exactly those (and the transient files still open).
 #include "streams.h"
 #include "open_transient_files.h"
+#include "twin_calls.h"
 
 #include <stdio.h>
 #include <sys/types.h>
@@ -12,6 +13,7 @@ static FILE* sOpenStreams[OPEN_STREAMS_ROOM];
 
 FILE* StreamOpenRead(const char* path)
 {
+    TwinCallFails(TWIN_CALL_OTHER);
     FILE* stream = fopen(path, "rb");
     if (stream == nullptr)
         return nullptr;
@@ -41,6 +43,8 @@ int StreamSeek(FILE* stream, uint64_t offset)
 
 int StreamSize(FILE* stream, uint64_t* size)
 {
+    if (TwinCallFails(TWIN_CALL_SIZE))
+        return 0;
     if (fseeko(stream, 0, SEEK_END) != 0)
         return 0;
     off_t end = ftello(stream);

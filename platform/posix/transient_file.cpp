@@ -1,8 +1,11 @@
 // POSIX twin of transient_file.h, for host builds: a transient file not yet committed is removed at the
-// process's normal end or a fatal exit (a kill is the host's to judge). The open ones are chained.
+// process's normal end, a fatal exit or a kill made by twin_calls.h (a kill from outside is the host's to
+// judge). The open ones are chained. Writes, the seal's flush and size, and the commit's rename are calls
+// that twin_calls.h can fail.
 #include "transient_file.h"
 #include "game_path.h"
 #include "open_transient_files.h"
+#include "twin_calls.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -12,6 +15,7 @@
 
 struct TransientFile {
     FILE* stream;
+    int failed;            // a write failed: the seal fails too
     TransientFile* next;   // the file opened before this one and still open
     char path[PATH_SIZE];
 };
@@ -51,6 +55,7 @@ TransientFile* TransientFileCreate(const char* path, size_t bufferSize)
     static int registered;
     if (!registered)
         registered = atexit(RemoveOpenTransientFiles) == 0;
+    TwinCallFails(TWIN_CALL_OTHER);
     TransientFile* file = (TransientFile*)calloc(1, sizeof *file);
     if (file == nullptr || !CopyPath(file->path, path)) {
         free(file);
@@ -68,14 +73,25 @@ TransientFile* TransientFileCreate(const char* path, size_t bufferSize)
     return file;
 }
 
+static int Write(TransientFile* file, const void* bytes, size_t count)
+{
+    if (TwinCallFails(TWIN_CALL_WRITE))
+        file->failed = 1;
+    else if (count != 0 && fwrite(bytes, count, 1, file->stream) != 1)
+        file->failed = 1;
+    return !file->failed;
+}
+
 int TransientFileWrite(TransientFile* file, const void* bytes, size_t count)
 {
-    return count == 0 || fwrite(bytes, count, 1, file->stream) == 1;
+    return Write(file, bytes, count);
 }
 
 int TransientFileWriteAt(TransientFile* file, uint64_t offset, const void* bytes, size_t count)
 {
-    return fseeko(file->stream, (off_t)offset, SEEK_SET) == 0 && TransientFileWrite(file, bytes, count);
+    if (fseeko(file->stream, (off_t)offset, SEEK_SET) != 0)
+        file->failed = 1;
+    return Write(file, bytes, count);
 }
 
 // The host tests need no head start: the seal's flush is all there is.
@@ -83,21 +99,24 @@ void TransientFileFlushAhead(TransientFile*) {}
 
 int TransientFileSeal(TransientFile* file, uint64_t expectedSize)
 {
-    if (ferror(file->stream) || fflush(file->stream) != 0 || fsync(fileno(file->stream)) != 0)
+    if (TwinCallFails(TWIN_CALL_FLUSH) || file->failed || ferror(file->stream) || fflush(file->stream) != 0
+        || fsync(fileno(file->stream)) != 0)
         return 0;
     struct stat info;
-    return fstat(fileno(file->stream), &info) == 0 && (uint64_t)info.st_size == expectedSize;
+    return !TwinCallFails(TWIN_CALL_SIZE) && fstat(fileno(file->stream), &info) == 0
+           && (uint64_t)info.st_size == expectedSize;
 }
 
 int TransientFileCommit(TransientFile* file, const char* targetPath)
 {
-    int renamed = rename(file->path, targetPath) == 0;
+    int renamed = !TwinCallFails(TWIN_CALL_RENAME) && rename(file->path, targetPath) == 0;
     int closed = CloseAndFree(file, !renamed);
     return renamed && closed;
 }
 
 void TransientFileDiscard(TransientFile* file)
 {
+    TwinCallFails(TWIN_CALL_OTHER);
     if (file != nullptr)
         CloseAndFree(file, 1);
 }
