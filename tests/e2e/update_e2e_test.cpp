@@ -113,19 +113,8 @@ static void ExpectArchive(const std::string& path, const ArchiveContent& expecte
 // One test a release, so that a release that fails does not hide the ones after it.
 class UpdateRelease : public UpdateTest, public ::testing::WithParamInterface<ReleaseCase> {};
 
-static void PrintTo(const ReleaseCase& c, std::ostream* out)
-{
-    *out << c.edition << " " << c.version;
-}
-
 INSTANTIATE_TEST_SUITE_P(Releases, UpdateRelease, ::testing::ValuesIn(ReleaseCases()),
-                         [](const ::testing::TestParamInfo<ReleaseCase>& info) {
-                             std::string name = std::string("v") + info.param.version;
-                             for (char& c : name)
-                                 if (c == '.')
-                                     c = '_';
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<ReleaseCase>& info) { return ReleaseTestName(info.param); });
 
 TEST_P(UpdateRelease, EveryReleaseThatPassesTheGatesIsUpdated)
 {

@@ -92,6 +92,21 @@ std::vector<ReleaseCase> ReleaseCases()
     // clang-format on
 }
 
+std::string ReleaseTestName(const ReleaseCase& release)
+{
+    std::string name = std::string("v") + release.version;
+    for (char& c : name) {
+        if (c == '.')
+            c = '_';
+    }
+    return name;
+}
+
+void PrintTo(const ReleaseCase& release, std::ostream* out)
+{
+    *out << release.edition << " " << release.version;
+}
+
 ArchiveContent MapsAfter(const ReleaseCase& release, const std::string& payloadDir)
 {
     ArchiveContent maps = kOldMaps;

@@ -8,6 +8,7 @@
 #include "zgf_fixture.h"
 
 #include <initializer_list>
+#include <ostream>
 #include <stdint.h>
 #include <string>
 #include <utility>
@@ -25,6 +26,10 @@ struct ReleaseCase {
 };
 
 std::vector<ReleaseCase> ReleaseCases();
+
+// "v1_2_0" for release 1.2.0: a test's name; and the release as a test shows it ("US 1.2.0").
+std::string ReleaseTestName(const ReleaseCase& release);
+void PrintTo(const ReleaseCase& release, std::ostream* out);
 
 // The lines of each part, one after the other.
 std::vector<std::string> Concat(std::initializer_list<std::vector<std::string>> parts);
