@@ -1,6 +1,6 @@
 // POSIX twin of boxes.h, for host builds: a box is answered at once. It is recorded as "box <type>
 // <owned> <text>" (a fatal one as "fatal <exit code> <text>"), or shown on the standard error when nothing
-// records; the fatal text goes to the standard error in any case.
+// records.
 #include "boxes.h"
 #include "fatal_hook.h"
 #include "twin_calls.h"
@@ -31,8 +31,8 @@ void ShowFatalBoxAndExit(int exitCode, const char* text)
 {
     char record[1100];
     snprintf(record, sizeof record, "%d %s", exitCode, text);
-    TwinRecord("fatal", record);
-    fputs(text, stderr);
+    if (!TwinRecord("fatal", record))
+        fputs(text, stderr);
     if (sFatalHandler != nullptr)
         sFatalHandler(exitCode, text);
     exit(exitCode);

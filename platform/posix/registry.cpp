@@ -83,8 +83,8 @@ int TwinCreateRegistryKey(RegistryRoot root, const char* subKey)
     return KeyExists(root, subKey);
 }
 
-int TwinSetRegistryValue(RegistryRoot root, const char* subKey, const char* valueName, uint32_t type,
-                         const void* data, uint32_t size)
+int TwinSetRegistryValue(RegistryRoot root, const char* subKey, const char* valueName, uint32_t type, const void* data,
+                         uint32_t size)
 {
     char path[2 * PATH_SIZE], partial[2 * PATH_SIZE + 8];
     if (size > VALUE_ROOM || !KeyExists(root, subKey) || !StorePath(root, subKey, valueName, path))

@@ -15,8 +15,8 @@ void TwinUseRegistryFolder(const char* folder);
 // Creates the key and the keys above it; 1 when it exists afterwards.
 int TwinCreateRegistryKey(RegistryRoot root, const char* subKey);
 // Stores a value of any type in an existing key; 1 on success.
-int TwinSetRegistryValue(RegistryRoot root, const char* subKey, const char* valueName, uint32_t type,
-                         const void* data, uint32_t size);
+int TwinSetRegistryValue(RegistryRoot root, const char* subKey, const char* valueName, uint32_t type, const void* data,
+                         uint32_t size);
 // A value's type, and its data when it fits in room bytes (*size: its length); 0 when it is not there or
 // does not fit.
 int TwinGetRegistryValue(RegistryRoot root, const char* subKey, const char* valueName, uint32_t* type, void* data,

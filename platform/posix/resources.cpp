@@ -38,7 +38,8 @@ static LoadedResource* Load(uint32_t number, const char* type)
         size = ftell(file);
     if (size >= 0 && fseek(file, 0, SEEK_SET) == 0)
         resource->bytes = (unsigned char*)malloc((size_t)size + 1);
-    if (resource == nullptr || resource->bytes == nullptr || fread(resource->bytes, 1, (size_t)size, file) != (size_t)size) {
+    if (resource == nullptr || resource->bytes == nullptr
+        || fread(resource->bytes, 1, (size_t)size, file) != (size_t)size) {
         fclose(file);
         if (resource != nullptr)
             free(resource->bytes);

@@ -8,6 +8,7 @@
 #include "twin_calls.h"
 
 #include <stdio.h>
+#include <stdio_ext.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -99,8 +100,11 @@ void TransientFileFlushAhead(TransientFile*) {}
 
 int TransientFileSeal(TransientFile* file, uint64_t expectedSize)
 {
-    if (TwinCallFails(TWIN_CALL_FLUSH) || file->failed || ferror(file->stream) || fflush(file->stream) != 0
-        || fsync(fileno(file->stream)) != 0)
+    if (TwinCallFails(TWIN_CALL_FLUSH)) {
+        __fpurge(file->stream);   // as on a full disk: what the stream still held never reaches the file
+        file->failed = 1;
+    }
+    if (file->failed || ferror(file->stream) || fflush(file->stream) != 0 || fsync(fileno(file->stream)) != 0)
         return 0;
     struct stat info;
     return !TwinCallFails(TWIN_CALL_SIZE) && fstat(fileno(file->stream), &info) == 0

@@ -124,6 +124,7 @@ WalkRecords ReadRecords(const HostInstall& install)
     for (off_t at = 0; (got = pread(install.records, buffer, sizeof buffer, at)) > 0; at += got)
         all.append(buffer, (size_t)got);
     WalkRecords records;
+    records.completed = 0;
     size_t start = 0;
     for (size_t end = all.find('\n'); end != std::string::npos; start = end + 1, end = all.find('\n', start)) {
         std::string line = all.substr(start, end - start);
@@ -145,8 +146,15 @@ WalkRecords ReadRecords(const HostInstall& install)
             records.notepad.push_back(text);
         else if (kind == "fatal")
             records.fatal.push_back(text);
+        else if (kind == "walk")
+            records.completed = text == "1";
     }
     return records;
+}
+
+void RecordWalkEnd(int walked)
+{
+    TwinRecord("walk", walked ? "1" : "0");
 }
 
 std::string PayloadFile(const std::string& name)

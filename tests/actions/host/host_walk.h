@@ -38,6 +38,7 @@ std::map<std::string, std::string> PublisherValues(const HostInstall& install);
 int WalkRelease(const HostInstall& install, const char* version);
 
 struct WalkRecords {
+    int completed;                      // the walk reached the table's end (RecordWalkEnd)
     std::vector<std::string> boxes;     // "<type hex> <owned> <text>"
     std::vector<std::string> log;       // each line
     std::vector<std::string> notepad;   // the path Notepad was started on
@@ -45,6 +46,9 @@ struct WalkRecords {
 };
 
 WalkRecords ReadRecords(const HostInstall& install);
+
+// Records how the walk ended, for a test that reads the records of another process.
+void RecordWalkEnd(int walked);
 
 // The payload files as the plain bytes the rows write, by file name: <payload dir>/<id>-<name>.
 std::string PayloadFile(const std::string& name);

@@ -69,9 +69,7 @@ TEST_P(HostWalk, EveryReleaseThatPassesTheGatesIsUpdated)
 }
 
 INSTANTIATE_TEST_SUITE_P(Releases, HostWalk, ::testing::ValuesIn(ReleaseCases()),
-                         [](const ::testing::TestParamInfo<ReleaseCase>& info) {
-                             return ReleaseTestName(info.param);
-                         });
+                         [](const ::testing::TestParamInfo<ReleaseCase>& info) { return ReleaseTestName(info.param); });
 
 // The new release takes the walk nowhere: no row applies to it.
 TEST(HostWalkRerun, NewReleaseChangesNothing)
