@@ -5,14 +5,14 @@
 
 void DeleteGameFile(const char* fileName)
 {
-    char path[GAME_PATH_SIZE];
+    char path[PATH_SIZE];
     if (MakeGamePath(path, fileName))
         RemoveFile(path);
 }
 
 void ViewWithNotepad(const char* fileName)
 {
-    char path[GAME_PATH_SIZE];
+    char path[PATH_SIZE];
     if (!MakeGamePath(path, fileName) || !RunNotepadAndWait(path))
         ShowBox(BOX_ERROR, "Can't find NODEPAD.EXE to view %s!", fileName);
 }

@@ -27,7 +27,7 @@ void OpenOutputFile(const char* fileName, OutputFile* output)
         PathTooLong(fileName);
     // The partial file is the target's name with "~" added, or, where that would not fit, with its last
     // character made "~": a target that fits always has a partial file that fits.
-    char partialPath[GAME_PATH_SIZE];
+    char partialPath[PATH_SIZE];
     size_t length = strlen(output->targetPath);
     memcpy(partialPath, output->targetPath, length + 1);
     if (length + sizeof kTempSuffix <= sizeof partialPath)

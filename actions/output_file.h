@@ -11,7 +11,7 @@
 
 struct OutputFile {
     TransientFile* partial;   // the partial file beside the target, which knows its own path
-    char targetPath[GAME_PATH_SIZE];
+    char targetPath[PATH_SIZE];
 };
 
 // Opens the output for the file of the game directory named by fileName (any directory part dropped).

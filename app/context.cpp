@@ -1,4 +1,4 @@
-#include "update.h"
+#include "context.h"
 
 UpdateContext gUpdate;
 

@@ -44,7 +44,7 @@ int LocateGame(void)
         gUpdate.destinationDir[length + 1] = '\0';
     }
 
-    char exePath[GAME_PATH_SIZE];
+    char exePath[PATH_SIZE];
     if (!MakeGamePath(exePath, gUpdate.gameFileName))
         return 0;
     return PathExists(exePath);
@@ -55,7 +55,7 @@ DWORD GetGameExeSize(void)
     if (gExeSizeCache != kSizeUnknown)
         return gExeSizeCache;
 
-    char exePath[GAME_PATH_SIZE];
+    char exePath[PATH_SIZE];
     if (!MakeGamePath(exePath, gUpdate.gameFileName))
         return gExeSizeCache;
     void* search;

@@ -1,6 +1,6 @@
-// LogPrintf, the only way text reaches the log window.
+#include "log_printf.h"
+#include "context.h"
 #include "log_list.h"
-#include "update.h"
 
 #include <stdarg.h>
 #include <stdio.h>

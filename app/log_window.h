@@ -1,4 +1,5 @@
-// The utility's only window: a resizable top-level window filled by the log list box.
+// The utility's only window: a resizable top-level window filled by the log list box, which LogPrintf
+// (log_printf.h) fills. Defined by log_window.cpp.
 #ifndef TIDEWAR_APP_LOG_WINDOW_H
 #define TIDEWAR_APP_LOG_WINDOW_H
 

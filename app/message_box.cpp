@@ -1,5 +1,7 @@
 // The utility's message boxes: each owned by the main window and captioned "Tidewar Update".
-#include "update.h"
+#include "message_box.h"
+#include "boxes.h"
+#include "context.h"
 
 #include <stdarg.h>
 #include <stdio.h>

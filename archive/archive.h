@@ -17,8 +17,7 @@
 #include <stdio.h>
 
 enum {
-    ARCHIVE_PATH_SIZE = PATH_SIZE,   // full paths, terminator included
-    CLEANUP_LIST_ROOM = 10,          // paths the list holds before it grows
+    CLEANUP_LIST_ROOM = 10,   // paths the list holds before it grows
     COPY_BUFFER_SIZE = 8192
 };
 
@@ -44,7 +43,7 @@ void FileProcessListFree(void);
 struct CleanupList {
     int count;
     int room;
-    char (*paths)[ARCHIVE_PATH_SIZE];
+    char (*paths)[PATH_SIZE];
 };
 
 extern CleanupList gCleanupList;
@@ -73,7 +72,7 @@ unsigned char* NewArchiveHeader(uint32_t slots, uint32_t nameBytes, StringResour
 
 // Fills tempPath with the first of base.tmp, base.000, base.001, ... beside the archive that does not
 // exist, and returns it.
-char* ChooseTempName(const char* archivePath, char tempPath[ARCHIVE_PATH_SIZE]);
+char* ChooseTempName(const char* archivePath, char tempPath[PATH_SIZE]);
 
 // Creates the temporary archive and reserves the directory's room with the block as placeholder. The file
 // is transient: the system removes it if the process ends before the rebuild keeps it.
@@ -120,8 +119,5 @@ void CarryWindowReset(CarryWindow* window, FILE* stream);
 // offset, or backward from its end when backwards is set). Null when they do not fit the window, or when
 // the read failed (failed set).
 const unsigned char* CarryWindowFetch(CarryWindow* window, uint64_t offset, uint32_t size, int backwards);
-
-// A name of a file search fits an archive entry's name with its terminator.
-static_assert((int)ZGF_NAME_SIZE == (int)PATH_SIZE, "archive names and paths share one limit");
 
 #endif

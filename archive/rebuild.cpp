@@ -7,17 +7,10 @@
 #include <stdlib.h>
 #include <string.h>
 
-static const char* sRebuildTarget;
-
-void SetRebuildTarget(const char* target)
-{
-    sRebuildTarget = target;
-}
-
 // One rebuild's state, so the steps below can share it.
 struct Rebuild {
-    char archivePath[ARCHIVE_PATH_SIZE];
-    char tempPath[ARCHIVE_PATH_SIZE];
+    char archivePath[PATH_SIZE];
+    char tempPath[PATH_SIZE];
     FILE* oldStream;
     unsigned char* oldBlock;
     NameIndexRow* oldIndex;
@@ -67,8 +60,8 @@ static void CopyEntryData(Rebuild* rebuild, FILE* source, uint32_t size, const c
         FatalExit(15, "Read Error with %s!\n", readPath);
 }
 
-// Stands for the search of the pending files that FileProcessListCount makes, and the second one the merge
-// made: one walk, whose matches give the count, the bytes of their names and the files to merge.
+// The pending files as one walk over the list found them: the matches give the count of new entries, the
+// bytes of their names and the files to merge, so the merge takes exactly the files it counted.
 struct PendingSet {
     PendingMatch* matches;
     int count;
@@ -96,7 +89,7 @@ static void CollectPendingFile(void* context, const FileProcessList* node, const
 static void MergePendingFile(Rebuild* rebuild, const PendingMatch* match)
 {
     size_t directoryLength = PathDirectoryLength(match->node->path);
-    char fullPath[ARCHIVE_PATH_SIZE];
+    char fullPath[PATH_SIZE];
     size_t nameLength = strlen(match->found.name);
     if (directoryLength + nameLength >= sizeof fullPath)
         return;
@@ -156,18 +149,19 @@ static void FinishTempArchive(Rebuild* rebuild)
     ArchiveHeader* header = DirectoryHeader(rebuild->newBlock);
     header->entryCount = rebuild->nextSlot;
     SortDirectoryEntries(rebuild->newBlock);
-    // In place of DirectoryToOffsets: every name went in as its offset, so the block is written as it is.
+    // Every name went in as its offset, so the block is written as it is.
     if (!TransientFileWriteAt(rebuild->tempFile, 0, rebuild->newBlock, header->directorySize)
         || !TransientFileSeal(rebuild->tempFile, header->totalSize))
         FatalExit(13, "Write Error with %s!\n", rebuild->tempPath);
     StreamClose(rebuild->oldStream);
 }
 
-void RebuildArchive(void)
+void RebuildArchive(const char* target)
 {
     Rebuild rebuild;
     memset(&rebuild, 0, sizeof rebuild);
-    MakeGamePath(rebuild.archivePath, sRebuildTarget);
+    if (!MakeGamePath(rebuild.archivePath, target))   // too long for a path in the game directory
+        FatalExit(14, "Can't open %s!\n", target);
 
     PendingSet pending = {nullptr, 0, 0, 0};
     FileProcessListWalk(CollectPendingFile, &pending);
@@ -175,8 +169,6 @@ void RebuildArchive(void)
         free(pending.matches);
         return;
     }
-    if (rebuild.archivePath[0] == '\0')   // too long for a path in the game directory
-        FatalExit(14, "Can't open %s!\n", sRebuildTarget);
 
     rebuild.oldStream = OpenArchive(rebuild.archivePath, &rebuild.oldBlock);
     const ArchiveHeader* oldHeader = DirectoryHeader(rebuild.oldBlock);

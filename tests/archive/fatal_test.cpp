@@ -31,15 +31,12 @@ int RunChild(int argc, char** argv)
     if (scenario == "rebuild") {   // --child rebuild FOLDER TARGET NAME...
         for (int i = 5; i < argc; i++)
             FileProcessListPush(argv[i]);
-        SetRebuildTarget(argv[4]);
-        RebuildArchive();
+        RebuildArchive(argv[4]);
     } else if (scenario == "two-rebuilds") {   // the second archive fails after the first is done
         FileProcessListPush("M2.zgm");
-        SetRebuildTarget("Maps.zgf");
-        RebuildArchive();
+        RebuildArchive("Maps.zgf");
         FileProcessListPush("P2.zgPic");
-        SetRebuildTarget("Pics.zgf");
-        RebuildArchive();
+        RebuildArchive("Pics.zgf");
     } else if (scenario == "pool") {   // a name that does not fit while the temporary archive is open
         std::string temp = folder + "Maps.tmp";
         CleanupListAdd(temp.c_str());

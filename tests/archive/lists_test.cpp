@@ -138,7 +138,7 @@ TEST(CopyStreamBytes, CopiesInChunksAndStopsAtAShortRead)
 TEST(ChooseTempName, SkipsEveryExistingFileOrFolder)
 {
     std::string folder = ScratchFolder("lists", "temp");
-    char temp[ARCHIVE_PATH_SIZE];
+    char temp[PATH_SIZE];
     EXPECT_EQ(std::string(ChooseTempName((folder + "Maps.zgf").c_str(), temp)), folder + "Maps.tmp");
     EXPECT_EQ(std::string(ChooseTempName((folder + "NoExtension").c_str(), temp)), folder + "NoExtension.tmp");
     WriteText(folder + "Maps.tmp", "keep");

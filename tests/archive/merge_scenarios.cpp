@@ -240,8 +240,7 @@ TEST_P(MergeScenarios, Rebuild)
     for (int r = 0; r < 2 && scenario.rebuilds[r].target != nullptr; r++) {
         for (int i = 0; i < SCENARIO_ROOM && scenario.rebuilds[r].queued[i] != nullptr; i++)
             FileProcessListPush(scenario.rebuilds[r].queued[i]);
-        SetRebuildTarget(scenario.rebuilds[r].target);
-        RebuildArchive();
+        RebuildArchive(scenario.rebuilds[r].target);
     }
 
     for (int i = 0; i < 2 && scenario.after[i].name != nullptr; i++)

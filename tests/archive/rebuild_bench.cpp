@@ -82,8 +82,7 @@ static int Rebuild(const char* folder, unsigned entries, unsigned pending)
     LARGE_INTEGER frequency, start, end;
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&start);
-    SetRebuildTarget("Maps.zgf");
-    RebuildArchive();
+    RebuildArchive("Maps.zgf");
     QueryPerformanceCounter(&end);
     printf("%.3f\n", (double)(end.QuadPart - start.QuadPart) / (double)frequency.QuadPart);
     return 1;

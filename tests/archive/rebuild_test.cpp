@@ -87,8 +87,7 @@ TEST_F(Rebuild, CopiesLargeEntriesAndLargeArchivesWhole)
     WriteBytes(folder + "Pics.zgf", DeliveredArchive(old));
     Pending("Bigger.zgPic", newData);
     FileProcessListPush("Bigger.zgPic");
-    SetRebuildTarget("Pics.zgf");
-    RebuildArchive();
+    RebuildArchive("Pics.zgf");
     std::vector<uint8_t> bytes = Archive("Pics.zgf");
     EXPECT_EQ(ArchiveProblem(bytes), "");
     std::vector<TestEntry> entries = Entries(bytes);

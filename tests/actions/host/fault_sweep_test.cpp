@@ -144,12 +144,13 @@ void RunWorker(const Sweep& sweep, const Reference& reference, const std::vector
             key += value.first + "=" + value.second + ";";
         if (!reruns.count(key)) {
             bool renewed = now.count("Tidewar.exe") && now["Tidewar.exe"] == reference.after.at("Tidewar.exe");
-            WalkRecords rerun = WalkInChild(install, renewed ? sweep.newVersion : sweep.oldVersion, {TWIN_FAULT_NONE, 0});
+            WalkRecords rerun =
+                WalkInChild(install, renewed ? sweep.newVersion : sweep.oldVersion, {TWIN_FAULT_NONE, 0});
             std::vector<std::string> rerunProblems;
             if (!rerun.completed || !rerun.boxes.empty() || !rerun.fatal.empty())
                 rerunProblems.push_back("the rerun did not complete cleanly");
-            for (const std::string& problem : FinalProblems(reference, trial, ReadFolder(install.game),
-                                                            PublisherValues(install)))
+            for (const std::string& problem :
+                 FinalProblems(reference, trial, ReadFolder(install.game), PublisherValues(install)))
                 rerunProblems.push_back("after the rerun: " + problem);
             reruns[key] = rerunProblems;
         }

@@ -58,11 +58,7 @@ protected:
     {
         WriteText(folder + "Maps.zgf", Text(DeliveredArchive(entries)));
     }
-    void Rebuild()
-    {
-        SetRebuildTarget("Maps.zgf");
-        RebuildArchive();
-    }
+    void Rebuild() { RebuildArchive("Maps.zgf"); }
     std::string folder;
 };
 
@@ -119,6 +115,24 @@ TEST_F(HostMerge, NameOverflowDeletesTheOpenTemporaryArchive)
         },
         ::testing::ExitedWithCode(4), "No more space in string resource 0x.*! Falied on 'D'!");
     EXPECT_EQ(std::vector<std::string>{}, FolderNames(folder));
+}
+
+TEST_F(HostMerge, TargetTooLongForTheGameDirectoryEndsBeforeAnyWork)
+{
+    // Found before the pending files are searched: with a file pending and with none, nothing is written.
+    std::string target(300, 't');
+    Archive({{"A", "aaa", 100}});
+    std::string before = FileText(folder + "Maps.zgf");
+    for (const char* pending : {"", "Pend.zgm"}) {
+        SCOPED_TRACE(pending);
+        if (pending[0] != '\0') {
+            WriteText(folder + pending, "pending");
+            FileProcessListPush(pending);
+        }
+        EXPECT_EXIT(RebuildArchive(target.c_str()), ::testing::ExitedWithCode(14), "Can't open t+!");
+        EXPECT_EQ(before, FileText(folder + "Maps.zgf"));
+        EXPECT_EQ(0, gCleanupList.count);
+    }
 }
 
 TEST_F(HostMerge, QueuedNameTooLongForTheGameDirectoryMatchesNothing)
