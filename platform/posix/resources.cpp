@@ -25,6 +25,23 @@ void TwinUseResourceFolder(const char* folder)
     snprintf(sFolder, sizeof sFolder, "%s", folder);
 }
 
+// The file's bytes, with one byte more so that an empty resource has a buffer too; null when unreadable.
+static unsigned char* ReadWhole(FILE* file, uint32_t* size)
+{
+    if (fseek(file, 0, SEEK_END) != 0)
+        return nullptr;
+    long length = ftell(file);
+    if (length < 0 || length > 0x7FFFFFFF || fseek(file, 0, SEEK_SET) != 0)
+        return nullptr;
+    unsigned char* bytes = (unsigned char*)malloc((size_t)length + 1);
+    if (bytes != nullptr && fread(bytes, 1, (size_t)length, file) != (size_t)length) {
+        free(bytes);
+        return nullptr;
+    }
+    *size = (uint32_t)length;
+    return bytes;
+}
+
 static LoadedResource* Load(uint32_t number, const char* type)
 {
     char path[PATH_SIZE + 32];
@@ -33,23 +50,15 @@ static LoadedResource* Load(uint32_t number, const char* type)
     if (file == nullptr)
         return nullptr;
     LoadedResource* resource = (LoadedResource*)calloc(1, sizeof *resource);
-    long size = -1;
-    if (resource != nullptr && fseek(file, 0, SEEK_END) == 0)
-        size = ftell(file);
-    if (size >= 0 && fseek(file, 0, SEEK_SET) == 0)
-        resource->bytes = (unsigned char*)malloc((size_t)size + 1);
-    if (resource == nullptr || resource->bytes == nullptr
-        || fread(resource->bytes, 1, (size_t)size, file) != (size_t)size) {
-        fclose(file);
-        if (resource != nullptr)
-            free(resource->bytes);
+    if (resource != nullptr)
+        resource->bytes = ReadWhole(file, &resource->size);
+    fclose(file);
+    if (resource == nullptr || resource->bytes == nullptr) {
         free(resource);
         return nullptr;
     }
-    fclose(file);
     resource->number = number;
     snprintf(resource->type, sizeof resource->type, "%s", type);
-    resource->size = (uint32_t)size;
     resource->next = sLoaded;
     sLoaded = resource;
     return resource;

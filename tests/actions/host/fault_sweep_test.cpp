@@ -219,9 +219,14 @@ void RunSweep(const Sweep& sweep)
         found.push_back(line);
     fclose(problems);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    size_t failable = (trials.size() - reference.kinds.size()) / 2;
-    printf("host fault sweep, %s: %zu calls (%zu failable), %zu faults tried in %.1f s on %d workers\n", sweep.label,
-           reference.kinds.size(), failable, trials.size(), seconds, workers);
+    std::string failable;
+    for (int kind = TWIN_CALL_WRITE; kind < TWIN_CALL_KINDS; kind++) {
+        failable += (failable.empty() ? "" : ", ")
+                    + std::to_string(std::count(reference.kinds.begin(), reference.kinds.end(), kind));
+        failable += std::string(" ") + kKindNames[kind];
+    }
+    printf("host fault sweep, %s: %zu calls (failable: %s), %zu faults tried in %.1f s on %d workers\n", sweep.label,
+           reference.kinds.size(), failable.c_str(), trials.size(), seconds, workers);
     std::string shown;
     for (size_t i = 0; i < found.size() && i < 40; i++)
         shown += found[i];
