@@ -76,11 +76,10 @@ TransientFile* TransientFileCreate(const char* path, size_t bufferSize)
 
 static int Write(TransientFile* file, const void* bytes, size_t count)
 {
-    if (TwinCallFails(TWIN_CALL_WRITE))
+    int taken = !TwinCallFails(TWIN_CALL_WRITE) && (count == 0 || fwrite(bytes, count, 1, file->stream) == 1);
+    if (!taken)
         file->failed = 1;
-    else if (count != 0 && fwrite(bytes, count, 1, file->stream) != 1)
-        file->failed = 1;
-    return !file->failed;
+    return taken;
 }
 
 int TransientFileWrite(TransientFile* file, const void* bytes, size_t count)
@@ -90,8 +89,10 @@ int TransientFileWrite(TransientFile* file, const void* bytes, size_t count)
 
 int TransientFileWriteAt(TransientFile* file, uint64_t offset, const void* bytes, size_t count)
 {
-    if (fseeko(file->stream, (off_t)offset, SEEK_SET) != 0)
+    if (fseeko(file->stream, (off_t)offset, SEEK_SET) != 0) {
         file->failed = 1;
+        return 0;
+    }
     return Write(file, bytes, count);
 }
 
