@@ -117,7 +117,7 @@ void RunWorker(const Sweep& sweep, const Reference& reference, const std::vector
                int workers, FILE* out)
 {
     HostInstall install = MakeHostInstall("sweep");
-    // A rerun's outcome depends only on the state it starts from: each state is rerun once.
+    // A rerun's outcome depends only on the state it starts from: each state is rerun once a worker.
     std::map<std::string, std::vector<std::string>> reruns;
     for (size_t i = worker; i < trials.size(); i += workers) {
         Trial trial = trials[i];
@@ -137,7 +137,9 @@ void RunWorker(const Sweep& sweep, const Reference& reference, const std::vector
                 problems.push_back("updated over another state: " + problem);
         }
 
-        std::string key;
+        // The state, and what FinalProblems allows for this fault, make the key.
+        std::string key = std::to_string(FaultReaches(reference, trial, TWIN_CALL_DELETE))
+                          + std::to_string(FaultReaches(reference, trial, TWIN_CALL_REGISTRY_WRITE)) + ";";
         for (const auto& file : standing)
             key += file.first + "=" + file.second + ";";
         for (const auto& value : values)
