@@ -15,6 +15,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 const char kPublisherKey[] = "SOFTWARE\\Fernhill Vivozivevuv\\Tidewar";
@@ -33,8 +34,10 @@ static void RemoveTree(const std::string& path)
 
 HostInstall MakeHostInstall(const char* name)
 {
-    struct stat info;
-    const char* base = stat("/dev/shm", &info) == 0 && S_ISDIR(info.st_mode) ? "/dev/shm" : "/tmp";
+    // Memory is quickest for the sweep's thousands of runs, where there is room for its workers' folders.
+    struct statvfs room;
+    bool roomy = statvfs("/dev/shm", &room) == 0 && (uint64_t)room.f_bavail * room.f_frsize >= (256u << 20);
+    const char* base = roomy ? "/dev/shm" : "/tmp";
     std::string pattern = std::string(base) + "/tw-walk-" + name + "-XXXXXX";
     std::vector<char> root(pattern.begin(), pattern.end());
     root.push_back('\0');

@@ -19,7 +19,7 @@ struct HostInstall {
     int records;            // the twin's record file, open for reading and writing
 };
 
-// Makes a fresh installation under /dev/shm (or /tmp where there is none) and points the twin at it:
+// Makes a fresh installation under /dev/shm (or /tmp where it is small) and points the twin at it:
 // the game directory, the registry, the resources of this build and the record file.
 HostInstall MakeHostInstall(const char* name);
 void RemoveHostInstall(HostInstall* install);
