@@ -1,5 +1,6 @@
 #include "output_file.h"
 #include "files.h"
+#include "run_mode.h"
 
 #include <stdlib.h>
 #include <string.h>
@@ -9,7 +10,7 @@ static const char kTempSuffix[] = "~";   // "Tidewar.exe~" beside "Tidewar.exe"
 [[noreturn]] static void CannotCreateOutput(void)
 {
     ShowBox(BOX_ERROR, "Can't create output file!\nThis program can't continue!");
-    exit(0);   // the normal exit: every open stream is flushed and closed
+    EndRun(OUTCOME_WRITE_FAILED);   // the normal exit: every open stream is flushed and closed
 }
 
 [[noreturn]] static void PathTooLong(const char* fileName)
@@ -17,7 +18,7 @@ static const char kTempSuffix[] = "~";   // "Tidewar.exe~" beside "Tidewar.exe"
     ShowBox(BOX_ERROR,
             "The path of %s in the game directory is longer than %d characters!\nThis program can't continue!",
             fileName, PATH_SIZE - 1);
-    exit(0);
+    EndRun(OUTCOME_WRITE_FAILED);
 }
 
 void OpenOutputFile(const char* fileName, OutputFile* output)

@@ -1,6 +1,7 @@
 #include "log_printf.h"
 #include "context.h"
 #include "log_list.h"
+#include "run_log.h"
 
 #include <stdarg.h>
 #include <stdio.h>
@@ -23,6 +24,7 @@ int LogPrintf(const char* format, ...)
     int added = 0;
     for (char* line = strtok(message, "\n"); line != NULL; line = strtok(NULL, "\n")) {
         AppendLogLine(gUpdate.logList, line);
+        RunLogLine(line);   // the log file, when there is one, gets the line as the window shows it
         added++;
     }
     // The run pumps no messages while it works: this forced repaint keeps the log current on screen.

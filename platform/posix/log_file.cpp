@@ -1,0 +1,58 @@
+// POSIX twin of log_file.h, for host builds: the player's code page is UTF-8 here.
+#include "log_file.h"
+
+#include <fcntl.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+static int sLogFile = -1;
+
+enum { LOG_TEXT_SIZE = 4096 };
+
+int LogFileOpen(const char* utf8Path)
+{
+    int file = open(utf8Path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (file < 0)
+        return 0;
+    struct stat info;
+    if (fstat(file, &info) == 0 && info.st_size == 0 && write(file, "\xEF\xBB\xBF", 3) != 3) {
+        close(file);
+        return 0;
+    }
+    sLogFile = file;
+    return 1;
+}
+
+int LogFileIsOpen(void)
+{
+    return sLogFile >= 0;
+}
+
+void LogFileClose(void)
+{
+    if (sLogFile >= 0)
+        close(sLogFile);
+    sLogFile = -1;
+}
+
+// One whole line in one write, as the Windows side does.
+void LogFileAppendUtf8(const char* text)
+{
+    if (sLogFile < 0)
+        return;
+    char line[LOG_TEXT_SIZE * 3 + 2];
+    size_t length = strlen(text);
+    if (length > sizeof line - 2)
+        length = sizeof line - 2;
+    memcpy(line, text, length);
+    line[length] = '\r';
+    line[length + 1] = '\n';
+    ssize_t written = write(sLogFile, line, length + 2);
+    (void)written;
+}
+
+void LogFileAppendLocal(const char* text)
+{
+    LogFileAppendUtf8(text);
+}
