@@ -4,11 +4,10 @@
 #include <fcntl.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 static int sLogFile = -1;
-
-enum { LOG_TEXT_SIZE = 4096 };
 
 int LogFileOpen(const char* utf8Path)
 {
@@ -36,19 +35,13 @@ void LogFileClose(void)
     sLogFile = -1;
 }
 
-// One whole line in one write, as the Windows side does.
+// One whole line, its line end included, in one write.
 void LogFileAppendUtf8(const char* text)
 {
     if (sLogFile < 0)
         return;
-    char line[LOG_TEXT_SIZE * 3 + 2];
-    size_t length = strlen(text);
-    if (length > sizeof line - 2)
-        length = sizeof line - 2;
-    memcpy(line, text, length);
-    line[length] = '\r';
-    line[length + 1] = '\n';
-    ssize_t written = write(sLogFile, line, length + 2);
+    struct iovec pieces[2] = {{(void*)text, strlen(text)}, {(void*)"\r\n", 2}};
+    ssize_t written = writev(sLogFile, pieces, 2);
     (void)written;
 }
 
