@@ -10,12 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -112,14 +114,25 @@ std::vector<std::string> FinalProblems(const Reference& reference, Trial trial, 
     return problems;
 }
 
-// Tries each trial whose index is worker modulo workers; writes one line per problem to out.
-void RunWorker(const Sweep& sweep, const Reference& reference, const std::vector<Trial>& trials, int worker,
-               int workers, FILE* out)
+// Neighbouring trials mostly leave the same state, whose rerun a worker then makes once: the workers take
+// the trials in runs of this many, the next free run each time.
+enum { TRIALS_A_TURN = 16 };
+
+// What the workers share: the next run of trials to take, and the reruns made.
+struct SweepCounters {
+    std::atomic<size_t> next;
+    std::atomic<size_t> reruns;
+};
+
+// Tries the trials of each run it takes (shared->next); writes one line per problem to out.
+void RunWorker(const Sweep& sweep, const Reference& reference, const std::vector<Trial>& trials, SweepCounters* shared,
+               FILE* out)
 {
     HostInstall install = MakeHostInstall("sweep");
     // A rerun's outcome depends only on the state it starts from: each state is rerun once a worker.
     std::map<std::string, std::vector<std::string>> reruns;
-    for (size_t i = worker; i < trials.size(); i += workers) {
+    for (size_t i = shared->next.fetch_add(TRIALS_A_TURN); i < trials.size();
+         i = (i + 1) % TRIALS_A_TURN == 0 ? shared->next.fetch_add(TRIALS_A_TURN) : i + 1) {
         Trial trial = trials[i];
         char label[128];
         snprintf(label, sizeof label, "%s at call %llu (%s)", kModeNames[trial.mode], (unsigned long long)trial.call,
@@ -155,6 +168,7 @@ void RunWorker(const Sweep& sweep, const Reference& reference, const std::vector
                  FinalProblems(reference, trial, ReadFolder(install.game), PublisherValues(install)))
                 rerunProblems.push_back("after the rerun: " + problem);
             reruns[key] = rerunProblems;
+            shared->reruns++;
         }
         problems.insert(problems.end(), reruns[key].begin(), reruns[key].end());
         for (const std::string& problem : problems)
@@ -199,11 +213,14 @@ void RunSweep(const Sweep& sweep)
     int workers = asked ? atoi(asked) : (int)std::min(8u, std::max(1u, std::thread::hardware_concurrency() / 2));
     FILE* problems = tmpfile();
     ASSERT_NE(nullptr, problems);
+    void* mapped = mmap(nullptr, sizeof(SweepCounters), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(MAP_FAILED, mapped);
+    SweepCounters* shared = new (mapped) SweepCounters();
     std::vector<pid_t> children;
     for (int w = 0; w < workers; w++) {
         pid_t child = fork();
         if (child == 0) {
-            RunWorker(sweep, reference, trials, w, workers, problems);
+            RunWorker(sweep, reference, trials, shared, problems);
             _exit(0);
         }
         children.push_back(child);
@@ -220,6 +237,8 @@ void RunSweep(const Sweep& sweep)
     while (fgets(line, sizeof line, problems) != nullptr)
         found.push_back(line);
     fclose(problems);
+    size_t reruns = shared->reruns;
+    munmap(mapped, sizeof(SweepCounters));
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::string failable;
     for (int kind = TWIN_CALL_WRITE; kind < TWIN_CALL_KINDS; kind++) {
@@ -227,8 +246,8 @@ void RunSweep(const Sweep& sweep)
                     + std::to_string(std::count(reference.kinds.begin(), reference.kinds.end(), kind));
         failable += std::string(" ") + kKindNames[kind];
     }
-    printf("host fault sweep, %s: %zu calls (failable: %s), %zu faults tried in %.1f s on %d workers\n", sweep.label,
-           reference.kinds.size(), failable.c_str(), trials.size(), seconds, workers);
+    printf("host fault sweep, %s: %zu calls (failable: %s), %zu faults tried, %zu reruns, in %.1f s on %d workers\n",
+           sweep.label, reference.kinds.size(), failable.c_str(), trials.size(), reruns, seconds, workers);
     std::string shown;
     for (size_t i = 0; i < found.size() && i < 40; i++)
         shown += found[i];
