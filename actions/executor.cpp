@@ -2,11 +2,13 @@
 #include "executor.h"
 #include "game_files.h"
 #include "archive_merge.h"
+#include "deferred_output.h"
 #include "output_file.h"
 #include "path_split.h"
 #include "payload_blob.h"
 #include "payload_digest.h"
 #include "payload_decoder.h"
+#include "registry.h"
 #include "update.h"
 
 #include <stdio.h>
@@ -16,7 +18,7 @@ enum RowResult { ROW_DONE = 1, ROW_FAILED = 0 };
 
 // Decoded or stored bytes on their way to the output file, hashed as they are written.
 struct RowSink {
-    FILE* stream;
+    OutputFile* output;
     PayloadHash hash;
 };
 
@@ -24,36 +26,24 @@ static int WriteAndHash(void* sink, const unsigned char* bytes, uint32_t count)
 {
     RowSink* row = (RowSink*)sink;
     PayloadHashAdd(&row->hash, bytes, count);
-    return count == 0 || fwrite(bytes, count, 1, row->stream) == 1;
+    return WriteOutputFile(row->output, bytes, count);
 }
 
 // The new game executable is the release's mark: the next run identifies the release by its size. It is
-// written and checked at its row, but takes its name only once every later row has succeeded, so that a
-// run that fails or is ended anywhere leaves the old release in place and a rerun does every row again.
-static OutputFile sVersionMark;
-static int sVersionMarkPending;
-
+// written and checked at its row, but the walk defers its name until every later row has succeeded, so
+// that a run that fails or is ended anywhere leaves the old release in place and a rerun does every row
+// again.
 static int IsVersionMark(const char* target)
 {
     const char* gameFile = PathBaseName(gUpdate.gameFileName);
     return gameFile[0] != '\0' && _stricmp(PathBaseName(target), gameFile) == 0;
 }
 
-static void CommitVersionMark(void)
-{
-    if (!sVersionMarkPending)
-        return;
-    sVersionMarkPending = 0;
-    CommitOutputFile(&sVersionMark);
-}
-
-static void AbandonVersionMark(void)
-{
-    if (!sVersionMarkPending)
-        return;
-    sVersionMarkPending = 0;
-    AbandonOutputFile(&sVersionMark);
-}
+// What a row hands back to the walk: a sealed file of the row (when it wrote one) that is not yet in place.
+struct RowOutput {
+    OutputFile file;
+    int sealed;
+};
 
 // The box of a row whose file was not written: the target is still the old file.
 static int FailRow(const char* target, int damaged)
@@ -67,7 +57,7 @@ static int FailRow(const char* target, int damaged)
 
 // Writes payload resourceOrRoot into the file target; decoding it when the row says so. The file takes the
 // target's name only when its bytes are exactly the payload's recorded ones and have reached the disk.
-static int ExtractPayload(const ProcessAction* row, int decode)
+static int ExtractPayload(const ProcessAction* row, int decode, RowOutput* result)
 {
     PayloadBlob* blob = LoadPayload(gUpdate.instance, row->resourceOrRoot);
     if (blob == NULL) {
@@ -78,7 +68,7 @@ static int ExtractPayload(const ProcessAction* row, int decode)
     OpenOutputFile(row->target, &output);
 
     RowSink sink;
-    sink.stream = output.partial.stream;
+    sink.output = &output;
     PayloadHashBegin(&sink.hash);
     int written;
     if (decode) {
@@ -100,63 +90,81 @@ static int ExtractPayload(const ProcessAction* row, int decode)
     }
     if (!SealOutputFile(&output, sink.hash.bytes))
         return FailRow(row->target, 0);
-    if (IsVersionMark(row->target) && !sVersionMarkPending) {
-        sVersionMark = output;
-        sVersionMarkPending = 1;
-    } else {
-        CommitOutputFile(&output);
-    }
+    result->file = output;
+    result->sealed = 1;
     return ROW_DONE;
 }
 
 static void RebuildGameArchive(const ProcessAction* row)
 {
     LogPrintf("Rebuilding: %s\n", row->target);
-    SetRebuildTarget(row->target);
-    RebuildArchive();
+    RebuildArchive(row->target);
     LogPrintf("Rebuilding compleate.\n");
 }
 
 // The value is stored as REG_BINARY with its terminating zero; a key that cannot be opened skips the row.
 static void WriteRegistryValue(const ProcessAction* row)
 {
-    HKEY key;
-    if (RegOpenKeyExA((HKEY)(ULONG_PTR)row->resourceOrRoot, row->target, 0, KEY_WRITE, &key) != ERROR_SUCCESS)
-        return;
-    RegSetValueExA(key, row->valueName, 0, REG_BINARY, (const BYTE*)row->data, (DWORD)strlen(row->data) + 1);
-    RegCloseKey(key);
+    WriteRegistryBinary((RegistryRoot)(uintptr_t)row->resourceOrRoot, row->target, row->valueName, row->data,
+                        (uint32_t)strlen(row->data) + 1);
 }
 
-// The first test that holds decides the handler; bits of the groups tested later are not looked at.
-static int DispatchRow(const ProcessAction* row)
+enum RowKind {
+    KIND_NOTHING,
+    KIND_DELETE,
+    KIND_EXTRACT,
+    KIND_VIEW,
+    KIND_QUEUE,
+    KIND_REBUILD,
+    KIND_REGISTRY,
+    KIND_INVALID
+};
+
+// The first test that holds decides the kind; bits of the groups tested later are not looked at.
+static RowKind RowKindOf(uint32_t flags)
 {
-    uint32_t flags = row->flags;
     if (flags & PA_FILE_MASK) {
-        if (flags & PA_DELETE) {
-            DeleteGameFile(row->target);
-            LogPrintf("Deleting %s\n", row->target);
-        } else if (flags & PA_EXTRACT) {
-            return ExtractPayload(row, (flags & PA_COMPRESSED) != 0);
-        } else if (flags & PA_VIEW) {
-            CommitVersionMark();   // every file, archive and registry row before the read-me has succeeded
-            ViewWithNotepad(row->target);
-        }
-        return ROW_DONE;
+        if (flags & PA_DELETE)
+            return KIND_DELETE;
+        if (flags & PA_EXTRACT)
+            return KIND_EXTRACT;
+        return (flags & PA_VIEW) ? KIND_VIEW : KIND_NOTHING;
     }
     if (flags & PA_ARCHIVE_MASK) {
-        if (flags & PA_QUEUE) {
-            if (!ExtractPayload(row, 0))
-                return ROW_FAILED;
-            FileProcessListPush(row->target);
-        } else if (flags & PA_REBUILD) {
-            RebuildGameArchive(row);
-        }
-        return ROW_DONE;
+        if (flags & PA_QUEUE)
+            return KIND_QUEUE;
+        return (flags & PA_REBUILD) ? KIND_REBUILD : KIND_NOTHING;
     }
-    if (flags & PA_REGISTRY_MASK) {
-        if (flags & PA_REGISTRY)
-            WriteRegistryValue(row);
+    if (flags & PA_REGISTRY_MASK)
+        return (flags & PA_REGISTRY) ? KIND_REGISTRY : KIND_NOTHING;
+    return KIND_INVALID;
+}
+
+// Carries out one row; a row that writes a file leaves it sealed in output, for the walk to put in place.
+static int RunRow(const ProcessAction* row, RowKind kind, RowOutput* output)
+{
+    switch (kind) {
+    case KIND_DELETE:
+        DeleteGameFile(row->target);
+        LogPrintf("Deleting %s\n", row->target);
         return ROW_DONE;
+    case KIND_EXTRACT:
+        return ExtractPayload(row, (row->flags & PA_COMPRESSED) != 0, output);
+    case KIND_VIEW:
+        ViewWithNotepad(row->target);
+        return ROW_DONE;
+    case KIND_QUEUE:
+        return ExtractPayload(row, 0, output);
+    case KIND_REBUILD:
+        RebuildGameArchive(row);
+        return ROW_DONE;
+    case KIND_REGISTRY:
+        WriteRegistryValue(row);
+        return ROW_DONE;
+    case KIND_NOTHING:
+        return ROW_DONE;
+    case KIND_INVALID:
+        break;
     }
     ShowBox(MB_ICONERROR, "Invalid Process Action!");
     return ROW_FAILED;
@@ -164,14 +172,27 @@ static int DispatchRow(const ProcessAction* row)
 
 int RunProcessActions(ProcessActionTable table)
 {
+    DeferredOutput versionMark;
+    memset(&versionMark, 0, sizeof versionMark);
     for (const ProcessAction* row = table; row->flags != PA_END; row++) {
         if (!VersionIsNewer(row->gateVersion, gUpdate.currentVersion))
             continue;
-        if (!DispatchRow(row)) {
-            AbandonVersionMark();
+        RowKind kind = RowKindOf(row->flags);
+        if (kind == KIND_VIEW)   // every file, archive and registry row before the read-me has succeeded
+            CommitDeferredOutput(&versionMark);
+        RowOutput output;
+        memset(&output, 0, sizeof output);
+        if (!RunRow(row, kind, &output)) {
+            AbandonDeferredOutput(&versionMark);
             return 0;
         }
+        // The first file written as the version mark waits for the end of the walk; the others take their
+        // names at once, a queued file before it is queued.
+        if (output.sealed && !(IsVersionMark(row->target) && DeferOutputFile(&versionMark, &output.file)))
+            CommitOutputFile(&output.file);
+        if (kind == KIND_QUEUE)
+            FileProcessListPush(row->target);
     }
-    CommitVersionMark();
+    CommitDeferredOutput(&versionMark);
     return 1;
 }

@@ -1,4 +1,5 @@
 #include "output_file.h"
+#include "files.h"
 
 #include <stdlib.h>
 #include <string.h>
@@ -19,19 +20,6 @@ static const char kTempSuffix[] = "~";   // "Tidewar.exe~" beside "Tidewar.exe"
     exit(0);
 }
 
-// An existing target that cannot be opened for writing (read-only, in use) could not be replaced later.
-static int TargetIsReplaceable(const char* path)
-{
-    if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES)
-        return 1;
-    HANDLE file = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
-    if (file == INVALID_HANDLE_VALUE)
-        return 0;
-    CloseHandle(file);
-    return 1;
-}
-
 void OpenOutputFile(const char* fileName, OutputFile* output)
 {
     memset(output, 0, sizeof *output);
@@ -39,22 +27,30 @@ void OpenOutputFile(const char* fileName, OutputFile* output)
         PathTooLong(fileName);
     // The partial file is the target's name with "~" added, or, where that would not fit, with its last
     // character made "~": a target that fits always has a partial file that fits.
+    char partialPath[PATH_SIZE];
     size_t length = strlen(output->targetPath);
-    memcpy(output->tempPath, output->targetPath, length + 1);
-    if (length + sizeof kTempSuffix <= sizeof output->tempPath)
-        memcpy(output->tempPath + length, kTempSuffix, sizeof kTempSuffix);
+    memcpy(partialPath, output->targetPath, length + 1);
+    if (length + sizeof kTempSuffix <= sizeof partialPath)
+        memcpy(partialPath + length, kTempSuffix, sizeof kTempSuffix);
     else
-        output->tempPath[length - 1] = kTempSuffix[0];
+        partialPath[length - 1] = kTempSuffix[0];
 
-    if (!TargetIsReplaceable(output->targetPath))
+    // An existing target that cannot be opened for writing (read-only, in use) could not be replaced later.
+    if (!FileIsReplaceable(output->targetPath))
         CannotCreateOutput();
-    if (!TransientFileCreate(output->tempPath, &output->partial))
+    output->partial = TransientFileCreate(partialPath, 0);
+    if (output->partial == NULL)
         CannotCreateOutput();
+}
+
+int WriteOutputFile(OutputFile* output, const unsigned char* bytes, uint32_t count)
+{
+    return TransientFileWrite(output->partial, bytes, count);
 }
 
 int SealOutputFile(OutputFile* output, uint64_t expectedSize)
 {
-    if (TransientFileSeal(&output->partial, expectedSize))
+    if (TransientFileSeal(output->partial, expectedSize))
         return 1;
     AbandonOutputFile(output);
     return 0;
@@ -62,11 +58,14 @@ int SealOutputFile(OutputFile* output, uint64_t expectedSize)
 
 void CommitOutputFile(OutputFile* output)
 {
-    if (!TransientFileCommit(&output->partial, output->tempPath, output->targetPath))
+    TransientFile* partial = output->partial;
+    output->partial = NULL;
+    if (!TransientFileCommit(partial, output->targetPath))
         CannotCreateOutput();
 }
 
 void AbandonOutputFile(OutputFile* output)
 {
-    TransientFileDiscard(&output->partial, output->tempPath);
+    TransientFileDiscard(output->partial);
+    output->partial = NULL;
 }

@@ -4,22 +4,23 @@
 #ifndef TIDEWAR_ACTIONS_OUTPUT_FILE_H
 #define TIDEWAR_ACTIONS_OUTPUT_FILE_H
 
-#include "platform.h"
+#include "transient_file.h"
 #include "update.h"
 
 #include <stdint.h>
-#include <stdio.h>
 
 struct OutputFile {
-    TransientFile partial;   // open for binary writing on tempPath
-    char targetPath[GAME_PATH_SIZE];
-    char tempPath[GAME_PATH_SIZE];
+    TransientFile* partial;   // the partial file beside the target, which knows its own path
+    char targetPath[PATH_SIZE];
 };
 
 // Opens the output for the file of the game directory named by fileName (any directory part dropped).
 // When the file cannot be created or its old version could not be replaced, shows "Can't create output
 // file!" and ends the process with exit code 0: it does not return then.
 void OpenOutputFile(const char* fileName, OutputFile* output);
+
+// Appends count bytes to the partial file; 0 when they were not all taken.
+int WriteOutputFile(OutputFile* output, const unsigned char* bytes, uint32_t count);
 
 // Brings the written bytes to the disk and checks that exactly expectedSize of them are there. Returns 0
 // when not (a failed or short write, a full disk): the partial file is then removed, the target untouched.

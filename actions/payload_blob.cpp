@@ -1,5 +1,6 @@
 #include "payload_blob.h"
 #include "payload_catalogue.h"
+#include "resources.h"
 
 #include <stdlib.h>
 #include <string.h>
@@ -27,18 +28,12 @@ void FreePayloadBlob(PayloadBlob* blob)
     free(blob);
 }
 
-PayloadBlob* LoadPayload(HINSTANCE instance, uint32_t id)
+PayloadBlob* LoadPayload(void* instance, uint32_t id)
 {
-    HRSRC resource = FindResourceA(instance, MAKEINTRESOURCEA(id & 0xFFFF), kPayloadResourceType);
-    if (resource == NULL)
-        return NULL;
-    DWORD size = SizeofResource(instance, resource);
-    HGLOBAL loaded = LoadResource(instance, resource);
-    if (loaded == NULL)
-        return NULL;
     // The resource stays mapped with the module; only the copy leaves here.
-    const void* bytes = LockResource(loaded);
-    if (bytes == NULL && size != 0)
+    const unsigned char* bytes = NULL;
+    uint32_t size = 0;
+    if (!FindModuleResource(instance, id, kPayloadResourceType, &bytes, &size))
         return NULL;
     PayloadBlob* blob = CreatePayloadBlob(id, size);
     if (blob == NULL)

@@ -2,7 +2,6 @@
 #ifndef TIDEWAR_ACTIONS_PAYLOAD_BLOB_H
 #define TIDEWAR_ACTIONS_PAYLOAD_BLOB_H
 
-#include <windows.h>
 #include <stdint.h>
 
 struct PayloadBlob {
@@ -12,7 +11,7 @@ struct PayloadBlob {
 };
 
 // The payload with the given id, or null when it cannot be found, loaded or copied.
-PayloadBlob* LoadPayload(HINSTANCE instance, uint32_t id);
+PayloadBlob* LoadPayload(void* instance, uint32_t id);
 
 // A zero-filled blob with a zero-filled buffer of length bytes (a buffer also for length 0).
 PayloadBlob* CreatePayloadBlob(uint32_t id, uint32_t length);

@@ -1,8 +1,10 @@
 #include "payload_digest.h"
 
-#include <windows.h>
-#include <bcrypt.h>
+#include "sha256.h"
+
 #include <string.h>
+
+static_assert((int)PAYLOAD_DIGEST_SIZE == (int)SHA256_SIZE, "a payload's digest is a SHA-256");
 
 const PayloadDigest* FindPayloadDigest(uint32_t id)
 {
@@ -13,23 +15,12 @@ const PayloadDigest* FindPayloadDigest(uint32_t id)
     return NULL;
 }
 
-// One provider for the life of the process; opening it is the costly step.
-static BCRYPT_ALG_HANDLE Sha256Provider(void)
-{
-    static BCRYPT_ALG_HANDLE provider;
-    if (provider == NULL && !BCRYPT_SUCCESS(BCryptOpenAlgorithmProvider(&provider, BCRYPT_SHA256_ALGORITHM, NULL, 0)))
-        provider = NULL;
-    return provider;
-}
-
 void PayloadHashBegin(PayloadHash* hash)
 {
     memset(hash, 0, sizeof *hash);
-    BCRYPT_ALG_HANDLE provider = Sha256Provider();
-    BCRYPT_HASH_HANDLE handle = NULL;
-    if (provider == NULL || !BCRYPT_SUCCESS(BCryptCreateHash(provider, &handle, NULL, 0, NULL, 0, 0)))
+    hash->handle = Sha256Begin();
+    if (hash->handle == NULL)
         hash->failed = 1;
-    hash->handle = handle;
 }
 
 void PayloadHashAdd(PayloadHash* hash, const unsigned char* bytes, uint32_t count)
@@ -37,17 +28,15 @@ void PayloadHashAdd(PayloadHash* hash, const unsigned char* bytes, uint32_t coun
     hash->bytes += count;
     if (hash->failed || count == 0)
         return;
-    if (!BCRYPT_SUCCESS(BCryptHashData((BCRYPT_HASH_HANDLE)hash->handle, (PUCHAR)bytes, count, 0)))
+    if (!Sha256Add(hash->handle, bytes, count))
         hash->failed = 1;
 }
 
 int PayloadHashMatches(PayloadHash* hash, const PayloadDigest* digest)
 {
-    unsigned char sha256[PAYLOAD_DIGEST_SIZE];
-    int finished = !hash->failed
-                   && BCRYPT_SUCCESS(BCryptFinishHash((BCRYPT_HASH_HANDLE)hash->handle, sha256, sizeof sha256, 0));
-    if (hash->handle != NULL)
-        BCryptDestroyHash((BCRYPT_HASH_HANDLE)hash->handle);
+    unsigned char sha256[SHA256_SIZE];
+    // The hash is released whether or not every piece went in.
+    int finished = Sha256Finish(hash->handle, sha256) && !hash->failed;
     hash->handle = NULL;
     // Without a recorded digest, or without a working hash, nothing tells the bytes are right: refuse them.
     return finished && digest != NULL && hash->bytes == digest->plainSize

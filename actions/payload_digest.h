@@ -20,9 +20,9 @@ extern const int kPayloadDigestCount;
 // The digest of the payload with this id (its low 16 bits, as resources are found), or null.
 const PayloadDigest* FindPayloadDigest(uint32_t id);
 
-// A SHA-256 over the bytes of one row, computed by the system's own provider.
+// A SHA-256 over the bytes of one row.
 struct PayloadHash {
-    void* handle;     // the provider's hash object; null when it could not be made
+    void* handle;     // the hash under way (sha256.h); null when it could not be made
     uint64_t bytes;   // bytes hashed so far
     int failed;
 };

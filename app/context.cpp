@@ -1,7 +1,6 @@
-#include "update.h"
+#include "context.h"
 
 UpdateContext gUpdate;
-const char kBoxCaption[] = "Tidewar Update";
 
 const char* GameDirectory(void)
 {

@@ -1,4 +1,7 @@
 #include "game_lookup.h"
+#include "file_search.h"
+#include "path_exists.h"
+#include "registry.h"
 #include "update.h"
 
 #include <string.h>
@@ -22,35 +25,6 @@ static const KnownRelease kKnownReleases[] = {
 static const DWORD kSizeUnknown = 0xFFFFFFFF;
 static DWORD gExeSizeCache = kSizeUnknown;
 
-LONG ReadRegistryValue(HKEY root, const char* subKey, const char* valueName, char* buffer, DWORD bufferSize, DWORD type)
-{
-    HKEY key;
-    LONG status = RegOpenKeyExA(root, subKey, 0, KEY_READ, &key);
-    if (status != ERROR_SUCCESS)
-        return status;
-    // The registry hands back a string's bytes as stored: one stored without its terminator, filling the
-    // whole buffer, would leave the buffer unterminated.
-    memset(buffer, 0, bufferSize);
-    DWORD size = bufferSize;
-    status = RegQueryValueExA(key, valueName, NULL, &type, (BYTE*)buffer, &size);
-    RegCloseKey(key);
-    if (status == ERROR_SUCCESS && memchr(buffer, '\0', bufferSize) == NULL)
-        status = ERROR_MORE_DATA;
-    if (status != ERROR_SUCCESS)
-        buffer[0] = '\0';
-    return status;
-}
-
-int FileExists(const char* path)
-{
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(path, &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return 0;
-    FindClose(search);
-    return 1;
-}
-
 int LocateGame(void)
 {
     if (ReadRegistryValue(HKEY_LOCAL_MACHINE, kLobbyKey, "CurrentDirectory", gUpdate.destinationDir,
@@ -70,10 +44,10 @@ int LocateGame(void)
         gUpdate.destinationDir[length + 1] = '\0';
     }
 
-    char exePath[GAME_PATH_SIZE];
+    char exePath[PATH_SIZE];
     if (!MakeGamePath(exePath, gUpdate.gameFileName))
         return 0;
-    return FileExists(exePath);
+    return PathExists(exePath);
 }
 
 DWORD GetGameExeSize(void)
@@ -81,15 +55,14 @@ DWORD GetGameExeSize(void)
     if (gExeSizeCache != kSizeUnknown)
         return gExeSizeCache;
 
-    char exePath[GAME_PATH_SIZE];
+    char exePath[PATH_SIZE];
     if (!MakeGamePath(exePath, gUpdate.gameFileName))
         return gExeSizeCache;
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(exePath, &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        gExeSizeCache = found.nFileSizeLow;
-        FindClose(search);
-    }
+    void* search;
+    FileSearchRecord found;
+    if (FileSearchFirst(exePath, &search, &found))
+        gExeSizeCache = found.size;
+    FileSearchClose(search);
     return gExeSizeCache;
 }
 

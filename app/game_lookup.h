@@ -7,13 +7,6 @@
 
 extern const char kLobbyKey[];   // below HKEY_LOCAL_MACHINE
 
-// Reads one registry value into buffer; returns the Win32 status (0 for success). A value that leaves no
-// terminator inside the buffer is refused with ERROR_MORE_DATA.
-LONG ReadRegistryValue(HKEY root, const char* subKey, const char* valueName, char* buffer, DWORD bufferSize,
-                       DWORD type);
-
-int FileExists(const char* path);
-
 // Fills the destination directory and game file name of gUpdate; 1 when the executable is there.
 int LocateGame(void);
 

@@ -1,10 +1,12 @@
 // The utility's message boxes: each owned by the main window and captioned "Tidewar Update".
-#include "update.h"
+#include "message_box.h"
+#include "boxes.h"
+#include "context.h"
 
 #include <stdarg.h>
 #include <stdio.h>
 
-void ShowBox(UINT type, const char* format, ...)
+void ShowBox(unsigned type, const char* format, ...)
 {
     // Room for every text the utility shows: two file names of 259 characters and the words around them.
     char text[1024];
@@ -12,5 +14,5 @@ void ShowBox(UINT type, const char* format, ...)
     va_start(arguments, format);
     vsnprintf(text, sizeof text, format, arguments);
     va_end(arguments);
-    MessageBoxA(gUpdate.mainWindow, text, kBoxCaption, type);
+    ShowSystemBox(gUpdate.mainWindow, type, text);
 }

@@ -4,6 +4,7 @@
 #include "log_window.h"
 #include "path_split.h"
 #include "executor.h"
+#include "free_space.h"
 #include "update.h"
 
 #include <inttypes.h>
@@ -48,19 +49,18 @@ static int CheckFreeSpace(void)
     char rootPath[4];
     FreeSpaceRootPath(gUpdate.destinationDir, rootPath);
 
-    DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, totalClusters = 0;
-    if (!GetDiskFreeSpaceA(rootPath, &sectorsPerCluster, &bytesPerSector, &freeClusters, &totalClusters)) {
-        ShowBox(MB_ICONERROR, "Can't get the free disk space for this system! (Error:%x)", (unsigned)GetLastError());
+    uint64_t freeBytes = 0;
+    uint32_t error = 0;
+    if (!GetFreeDiskBytes(rootPath, &freeBytes, &error)) {
+        ShowBox(MB_ICONERROR, "Can't get the free disk space for this system! (Error:%x)", (unsigned)error);
         return 0;
     }
-    unsigned long long freeBytes =
-        (unsigned long long)sectorsPerCluster * bytesPerSector * (unsigned long long)freeClusters;
     if (freeBytes < kRequiredFreeBytes) {
         ShowBox(MB_ICONERROR, "You need at least 37mb of free harddrive space for this update to install!");
         return 0;
     }
     // Unsigned and 64-bit: a 32-bit signed figure would be wrong above 2 TiB.
-    LogPrintf("Free Space: %" PRIu64 "k\n", (uint64_t)(freeBytes >> 10));
+    LogPrintf("Free Space: %" PRIu64 "k\n", freeBytes >> 10);
     return 1;
 }
 
@@ -68,7 +68,7 @@ int RunUpdate(HINSTANCE instance, int showCommand)
 {
     gUpdate.instance = instance;
     if (AnotherCopyIsRunning()) {
-        MessageBoxA(NULL, "The Tidewar update is already running.", kBoxCaption, MB_ICONERROR);
+        ShowSystemBox(NULL, BOX_ERROR, "The Tidewar update is already running.");
         return 0;
     }
     CreateLogWindow();

@@ -1,4 +1,4 @@
-#include "update.h"
+#include "version.h"
 
 // Plain byte-wise order: right for "d.d.d" versions because each part is a single digit.
 int VersionIsNewer(const char* a, const char* b)

@@ -5,16 +5,19 @@
 #define TIDEWAR_ARCHIVE_ARCHIVE_H
 
 #include "archive_merge.h"
-#include "platform.h"
+#include "boxes.h"
+#include "file_search.h"
+#include "files.h"
 #include "printf_like.h"
+#include "streams.h"
+#include "transient_file.h"
 #include "zgf_format.h"
 
 #include <stdint.h>
 #include <stdio.h>
 
 enum {
-    ARCHIVE_PATH_SIZE = PATH_SIZE,   // full paths, terminator included
-    CLEANUP_LIST_ROOM = 10,          // paths the list holds before it grows
+    CLEANUP_LIST_ROOM = 10,   // paths the list holds before it grows
     COPY_BUFFER_SIZE = 8192
 };
 
@@ -40,7 +43,7 @@ void FileProcessListFree(void);
 struct CleanupList {
     int count;
     int room;
-    char (*paths)[ARCHIVE_PATH_SIZE];
+    char (*paths)[PATH_SIZE];
 };
 
 extern CleanupList gCleanupList;
@@ -69,14 +72,17 @@ unsigned char* NewArchiveHeader(uint32_t slots, uint32_t nameBytes, StringResour
 
 // Fills tempPath with the first of base.tmp, base.000, base.001, ... beside the archive that does not
 // exist, and returns it.
-char* ChooseTempName(const char* archivePath, char tempPath[ARCHIVE_PATH_SIZE]);
+char* ChooseTempName(const char* archivePath, char tempPath[PATH_SIZE]);
 
 // Creates the temporary archive and reserves the directory's room with the block as placeholder. The file
 // is transient: the system removes it if the process ends before the rebuild keeps it.
-FILE* CreateTempArchive(const char* tempPath, const unsigned char* block, TransientFile* file);
+TransientFile* CreateTempArchive(const char* tempPath, const unsigned char* block);
 
-// Copies count bytes through the one copy buffer; 0 as soon as a chunk is not read or written whole.
-int CopyStreamBytes(FILE* source, FILE* destination, uint32_t count);
+// What a copy came to: it stops as soon as a chunk is not read or written whole.
+enum CopyResult { COPY_DONE = 1, COPY_READ_FAILED = 0, COPY_WRITE_FAILED = -1 };
+
+// Copies count bytes through the one copy buffer.
+CopyResult CopyStreamBytes(FILE* source, TransientFile* destination, uint32_t count);
 
 // The old directory's entries ordered by name and, among equal names, by directory position.
 struct NameIndexRow {
@@ -113,8 +119,5 @@ void CarryWindowReset(CarryWindow* window, FILE* stream);
 // offset, or backward from its end when backwards is set). Null when they do not fit the window, or when
 // the read failed (failed set).
 const unsigned char* CarryWindowFetch(CarryWindow* window, uint64_t offset, uint32_t size, int backwards);
-
-// A name of a file search fits an archive entry's name with its terminator.
-static_assert((int)ZGF_NAME_SIZE == (int)PATH_SIZE, "archive names and paths share one limit");
 
 #endif

@@ -7,11 +7,9 @@
 // Returns the stored path.
 const char* FileProcessListPush(const char* fileName);
 
-// The archive's file name as a rebuild row gives it; not copied, it must outlive the rebuild.
-void SetRebuildTarget(const char* target);
-
-// Merges every pending file into the rebuild target's archive in the game directory and empties the
-// FileProcessList; returns at once, changing nothing, when no file is pending.
-void RebuildArchive(void);
+// Merges every pending file into the archive of the game directory named by target (as a rebuild row gives
+// it) and empties the FileProcessList; returns at once, changing nothing, when no file is pending. A target
+// whose path does not fit ends the process before anything is searched or written.
+void RebuildArchive(const char* target);
 
 #endif

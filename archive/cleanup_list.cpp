@@ -4,7 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-static char sFirstPaths[CLEANUP_LIST_ROOM][ARCHIVE_PATH_SIZE];
+static char sFirstPaths[CLEANUP_LIST_ROOM][PATH_SIZE];
 
 CleanupList gCleanupList = {0, CLEANUP_LIST_ROOM, sFirstPaths};
 
@@ -13,17 +13,17 @@ void CleanupListAdd(const char* path)
     if (gCleanupList.count == gCleanupList.room) {
         // Past the first ten the list moves to the heap; a run has at most a few rebuilds.
         int room = gCleanupList.room * 2;
-        char(*paths)[ARCHIVE_PATH_SIZE] = (char(*)[ARCHIVE_PATH_SIZE])calloc((size_t)room, ARCHIVE_PATH_SIZE);
+        char(*paths)[PATH_SIZE] = (char(*)[PATH_SIZE])calloc((size_t)room, PATH_SIZE);
         if (paths == nullptr)
             FatalExit(12, "Can't create %s!\n", path);   // unrecorded, the file could outlive a failure
-        memcpy(paths, gCleanupList.paths, (size_t)gCleanupList.count * ARCHIVE_PATH_SIZE);
+        memcpy(paths, gCleanupList.paths, (size_t)gCleanupList.count * PATH_SIZE);
         if (gCleanupList.paths != sFirstPaths)
             free(gCleanupList.paths);
         gCleanupList.paths = paths;
         gCleanupList.room = room;
     }
     char* slot = gCleanupList.paths[gCleanupList.count];
-    strncpy(slot, path, ARCHIVE_PATH_SIZE - 1);
-    slot[ARCHIVE_PATH_SIZE - 1] = '\0';
+    strncpy(slot, path, PATH_SIZE - 1);
+    slot[PATH_SIZE - 1] = '\0';
     gCleanupList.count++;
 }

@@ -27,15 +27,13 @@ unsigned char* NewArchiveHeader(uint32_t slots, uint32_t nameBytes, StringResour
     return block;
 }
 
-FILE* CreateTempArchive(const char* tempPath, const unsigned char* block, TransientFile* file)
+TransientFile* CreateTempArchive(const char* tempPath, const unsigned char* block)
 {
-    if (!TransientFileCreate(tempPath, file))
+    // Under Wine each write is a round trip; a large buffer folds the many small entries into few writes.
+    TransientFile* file = TransientFileCreate(tempPath, TEMP_WRITE_BUFFER_SIZE);
+    if (file == nullptr)
         FatalExit(12, "Can't create %s!\n", tempPath);
-    FILE* stream = file->stream;
-    // Under Wine each write is a round trip; a large buffer folds the many small entries into few
-    // writes. Without it (no memory) the default buffer serves.
-    setvbuf(stream, nullptr, _IOFBF, TEMP_WRITE_BUFFER_SIZE);
-    if (fwrite(block, DirectoryHeader(block)->directorySize, 1, stream) != 1)
+    if (!TransientFileWrite(file, block, DirectoryHeader(block)->directorySize))
         FatalExit(13, "Write Error with %s!\n", tempPath);
-    return stream;
+    return file;
 }

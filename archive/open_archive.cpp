@@ -35,8 +35,7 @@ FILE* OpenArchive(const char* path, unsigned char** directory)
     // Entries are read by seek and chunk, often backwards through the file: a read-ahead buffer would
     // be discarded by every seek, so each chunk goes straight to the file.
     setvbuf(stream, nullptr, _IONBF, 0);
-    // In place of DirectoryToAddresses: the block goes to the caller in file form, and DirectoryEntries
-    // and EntryName resolve its offsets on use.
+    // The block goes to the caller in file form; DirectoryEntries and EntryName resolve its offsets on use.
     *directory = block;
     return stream;
 }

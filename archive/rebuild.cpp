@@ -7,21 +7,14 @@
 #include <stdlib.h>
 #include <string.h>
 
-static const char* sRebuildTarget;
-
-void SetRebuildTarget(const char* target)
-{
-    sRebuildTarget = target;
-}
-
 // One rebuild's state, so the steps below can share it.
 struct Rebuild {
-    char archivePath[ARCHIVE_PATH_SIZE];
-    char tempPath[ARCHIVE_PATH_SIZE];
+    char archivePath[PATH_SIZE];
+    char tempPath[PATH_SIZE];
     FILE* oldStream;
     unsigned char* oldBlock;
     NameIndexRow* oldIndex;
-    TransientFile tempFile;
+    TransientFile* tempFile;
     unsigned char* newBlock;
     StringResource* pool;
     uint32_t slots;
@@ -52,7 +45,7 @@ static void FlushAheadIfDue(Rebuild* rebuild)
 {
     if (rebuild->dataOffset - rebuild->flushAheadMark < (uint32_t)TRANSIENT_FLUSH_AHEAD_STEP)
         return;
-    TransientFileFlushAhead(&rebuild->tempFile);
+    TransientFileFlushAhead(rebuild->tempFile);
     rebuild->flushAheadMark = rebuild->dataOffset;
 }
 
@@ -60,15 +53,15 @@ static void FlushAheadIfDue(Rebuild* rebuild)
 // message when it cannot be read.
 static void CopyEntryData(Rebuild* rebuild, FILE* source, uint32_t size, const char* readPath)
 {
-    if (!CopyStreamBytes(source, rebuild->tempFile.stream, size)) {
-        if (ferror(rebuild->tempFile.stream))
-            FatalExit(13, "Write Error with %s!\n", rebuild->tempPath);
+    CopyResult copied = CopyStreamBytes(source, rebuild->tempFile, size);
+    if (copied == COPY_WRITE_FAILED)
+        FatalExit(13, "Write Error with %s!\n", rebuild->tempPath);
+    if (copied == COPY_READ_FAILED)
         FatalExit(15, "Read Error with %s!\n", readPath);
-    }
 }
 
-// Stands for the search of the pending files that FileProcessListCount makes, and the second one the merge
-// made: one walk, whose matches give the count, the bytes of their names and the files to merge.
+// The pending files as one walk over the list found them: the matches give the count of new entries, the
+// bytes of their names and the files to merge, so the merge takes exactly the files it counted.
 struct PendingSet {
     PendingMatch* matches;
     int count;
@@ -96,7 +89,7 @@ static void CollectPendingFile(void* context, const FileProcessList* node, const
 static void MergePendingFile(Rebuild* rebuild, const PendingMatch* match)
 {
     size_t directoryLength = PathDirectoryLength(match->node->path);
-    char fullPath[ARCHIVE_PATH_SIZE];
+    char fullPath[PATH_SIZE];
     size_t nameLength = strlen(match->found.name);
     if (directoryLength + nameLength >= sizeof fullPath)
         return;
@@ -135,7 +128,7 @@ static void CarryOldEntries(Rebuild* rebuild)
         TakeSlot(rebuild, name, entries[i].size, entries[i].time);
         const unsigned char* data = CarryWindowFetch(&window, entries[i].offset, entries[i].size, backwards);
         if (data != nullptr) {
-            if (entries[i].size != 0 && fwrite(data, entries[i].size, 1, rebuild->tempFile.stream) != 1)
+            if (!TransientFileWrite(rebuild->tempFile, data, entries[i].size))
                 FatalExit(13, "Write Error with %s!\n", rebuild->tempPath);
         } else {
             if (window.failed)
@@ -156,19 +149,19 @@ static void FinishTempArchive(Rebuild* rebuild)
     ArchiveHeader* header = DirectoryHeader(rebuild->newBlock);
     header->entryCount = rebuild->nextSlot;
     SortDirectoryEntries(rebuild->newBlock);
-    // In place of DirectoryToOffsets: every name went in as its offset, so the block is written as it is.
-    FILE* temp = rebuild->tempFile.stream;
-    if (!StreamSeek(temp, 0) || fwrite(rebuild->newBlock, header->directorySize, 1, temp) != 1
-        || !TransientFileSeal(&rebuild->tempFile, header->totalSize))
+    // Every name went in as its offset, so the block is written as it is.
+    if (!TransientFileWriteAt(rebuild->tempFile, 0, rebuild->newBlock, header->directorySize)
+        || !TransientFileSeal(rebuild->tempFile, header->totalSize))
         FatalExit(13, "Write Error with %s!\n", rebuild->tempPath);
     StreamClose(rebuild->oldStream);
 }
 
-void RebuildArchive(void)
+void RebuildArchive(const char* target)
 {
     Rebuild rebuild;
     memset(&rebuild, 0, sizeof rebuild);
-    MakeGamePath(rebuild.archivePath, sRebuildTarget);
+    if (!MakeGamePath(rebuild.archivePath, target))   // too long for a path in the game directory
+        FatalExit(14, "Can't open %s!\n", target);
 
     PendingSet pending = {nullptr, 0, 0, 0};
     FileProcessListWalk(CollectPendingFile, &pending);
@@ -176,8 +169,6 @@ void RebuildArchive(void)
         free(pending.matches);
         return;
     }
-    if (rebuild.archivePath[0] == '\0')   // too long for a path in the game directory
-        FatalExit(14, "Can't open %s!\n", sRebuildTarget);
 
     rebuild.oldStream = OpenArchive(rebuild.archivePath, &rebuild.oldBlock);
     const ArchiveHeader* oldHeader = DirectoryHeader(rebuild.oldBlock);
@@ -192,7 +183,7 @@ void RebuildArchive(void)
 
     ChooseTempName(rebuild.archivePath, rebuild.tempPath);
     CleanupListAdd(rebuild.tempPath);
-    CreateTempArchive(rebuild.tempPath, rebuild.newBlock, &rebuild.tempFile);
+    rebuild.tempFile = CreateTempArchive(rebuild.tempPath, rebuild.newBlock);
     rebuild.dataOffset = DirectoryHeader(rebuild.newBlock)->directorySize;
     rebuild.flushAheadMark = rebuild.dataOffset;
 
@@ -208,7 +199,7 @@ void RebuildArchive(void)
     free(rebuild.oldBlock);
 
     // One step: there is no moment at which only the temporary file holds the archive's content.
-    if (!TransientFileCommit(&rebuild.tempFile, rebuild.tempPath, rebuild.archivePath))
+    if (!TransientFileCommit(rebuild.tempFile, rebuild.archivePath))
         FatalExit(13, "Write Error with %s!\n", rebuild.archivePath);
     FileProcessListFree();
 }

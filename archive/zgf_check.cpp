@@ -32,8 +32,8 @@ int CheckDirectory(const unsigned char* block, uint64_t fileSize)
         if (entry->name < nameAreaStart || entry->name >= directorySize)
             return ZGF_CHECK_INVALID;   // name outside the name area
         size_t room = (size_t)(directorySize - entry->name);
-        if (room > ZGF_NAME_SIZE)
-            room = ZGF_NAME_SIZE;
+        if (room > PATH_SIZE)
+            room = PATH_SIZE;
         if (memchr(block + entry->name, '\0', room) == nullptr)
             return ZGF_CHECK_INVALID;   // unterminated inside the block, or longer than ZGF_NAME_MAX
         if (entry->size > fileSize || entry->offset > fileSize - entry->size)

@@ -3,6 +3,8 @@
 #ifndef TIDEWAR_ARCHIVE_ZGF_FORMAT_H
 #define TIDEWAR_ARCHIVE_ZGF_FORMAT_H
 
+#include "game_path.h"
+
 #include <stddef.h>
 #include <stdint.h>
 
@@ -12,8 +14,7 @@ enum {
     ZGF_HEADER_SIZE = 24,
     ZGF_ENTRY_SIZE = 16,
     ZGF_VERSION = 0x00010001,
-    ZGF_NAME_MAX = 259,   // the longest name a file search reports
-    ZGF_NAME_SIZE = 260   // a name buffer with its terminator
+    ZGF_NAME_MAX = PATH_SIZE - 1   // the longest name a file search reports: a path buffer's, terminator aside
 };
 
 extern const char kZgfMagic[4];   // "ZGFs", not terminated
@@ -40,11 +41,9 @@ struct ArchiveEntry {
 // file. Addresses do not fit the 32-bit fields on every build, so the block keeps the file's offsets and
 // names are resolved on use; no valid name lies at offset 0 (the header is there), so a `name` of 0 is
 // free to mark an entry dropped by a rebuild.
-// This file form stands for an address form and its two conversions. DirectoryToAddresses (after a
-// block is loaded) is replaced by DirectoryEntries and EntryName, which find the entry table and each
-// name from their offsets on every use, so OpenArchive hands the block over as read; DirectoryToOffsets
-// (before a block is written) by storing each new name as its offset at once, so RebuildArchive writes
-// the block as it is.
+// The block is never converted: DirectoryEntries and EntryName find the entry table and each name from
+// their offsets on every use, so OpenArchive hands the block over as read, and a rebuild stores each new
+// name as its offset at once and writes the block as it is.
 
 // Outcome of checking a header or a directory.
 enum {

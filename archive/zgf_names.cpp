@@ -9,8 +9,7 @@ ArchiveHeader* DirectoryHeader(unsigned char* block)
     return reinterpret_cast<ArchiveHeader*>(block);
 }
 
-// In place of DirectoryToAddresses for `entries`: the table lies at its one valid offset, 24, which
-// CheckArchiveHeader demands.
+// The entry table lies at its one valid offset, 24, which CheckArchiveHeader demands.
 ArchiveEntry* DirectoryEntries(unsigned char* block)
 {
     return reinterpret_cast<ArchiveEntry*>(block + ZGF_HEADER_SIZE);
@@ -26,7 +25,7 @@ const ArchiveEntry* DirectoryEntries(const unsigned char* block)
     return reinterpret_cast<const ArchiveEntry*>(block + ZGF_HEADER_SIZE);
 }
 
-// In place of DirectoryToAddresses: the name's offset within the block is resolved on each use.
+// The name's offset within the block is resolved on each use.
 const char* EntryName(const unsigned char* block, const ArchiveEntry* entry)
 {
     if (entry->name == 0)

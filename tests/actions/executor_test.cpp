@@ -267,6 +267,18 @@ TEST_F(ExecutorTest, GameExecutableTakesItsNameOnlyWhenTheWholeWalkSucceeds)
     EXPECT_EQ((std::vector<std::string>{"Copying Game.exe", "Copying later.bin"}), TakeLog());
     EXPECT_EQ(PayloadFile("113-FM_049_Border.zgm"), FileText(GamePath("Game.exe")));
     EXPECT_EQ("<missing>", FileText(GamePath("Game.exe~")));
+
+    // The read-me is shown over the new release: the executable is in place when its row comes, and a row
+    // after it that fails no longer takes it back.
+    ASSERT_TRUE(WriteText(GamePath("Game.exe"), "old"));
+    const ProcessAction viewing[] = {{PA_EXTRACT, "9.9.9", "Game.exe", NULL, NULL, 113},
+                                     {PA_VIEW, "9.9.9", "later.bin", NULL, NULL, 0},
+                                     {PA_EXTRACT, "9.9.9", "later.bin", NULL, NULL, 110},
+                                     {PA_END, NULL, NULL, NULL, NULL, 0}};
+    EXPECT_EQ(0, RunProcessActions(viewing));
+    EXPECT_EQ(PayloadFile("113-FM_049_Border.zgm"), FileText(GamePath("Game.exe")));
+    EXPECT_EQ("<missing>", FileText(GamePath("Game.exe~")));
+    TakeLog();
 }
 
 TEST_F(ExecutorTest, MissingPayloadFailsBeforeTheTargetIsTouched)

@@ -1,6 +1,7 @@
 // Installation lookup against Wine's registry and file system: destination rules, the "File" value, values
 // that do not fit, and the game paths built from them.
 #include "game_lookup.h"
+#include "registry.h"
 #include "update.h"
 #include "update_run.h"
 #include "fixtures.h"
@@ -44,7 +45,7 @@ TEST_F(GameLookupTest, FileValueIsReducedToItsBaseName)
     // Only the destination directory decides where the executable is looked for.
     ASSERT_TRUE(SetLobbyRegistration(kGameDir, "D:\\elsewhere\\bin\\Tidewar.exe"));
     EXPECT_EQ(1, LocateGame());
-    char path[GAME_PATH_SIZE];
+    char path[PATH_SIZE];
     ASSERT_EQ(1, MakeGamePath(path, gUpdate.gameFileName));
     EXPECT_STREQ("C:\\tidewar-lookup-test\\Game\\Tidewar.exe", path);
 }
@@ -54,7 +55,7 @@ TEST_F(GameLookupTest, EmptyDirectoryIsTheRootOfTheCurrentDrive)
     ASSERT_TRUE(SetLobbyRegistration("", "no-such-game.exe"));
     EXPECT_EQ(0, LocateGame());
     EXPECT_STREQ("\\", gUpdate.destinationDir);
-    char path[GAME_PATH_SIZE];
+    char path[PATH_SIZE];
     ASSERT_EQ(1, MakeGamePath(path, "ReadMePatch.txt"));
     EXPECT_STREQ("\\ReadMePatch.txt", path);
 }
@@ -105,7 +106,7 @@ TEST_F(GameLookupTest, GamePathsNeverPass260Bytes)
 {
     std::string directory = std::string("C:\\") + std::string(240, 'd') + "\\";   // 244 characters
     strcpy(gUpdate.destinationDir, directory.c_str());
-    char path[GAME_PATH_SIZE];
+    char path[PATH_SIZE];
     EXPECT_EQ(1, MakeGamePath(path, "0123456789.abcd"));   // 259 characters: fits
     EXPECT_EQ(259u, strlen(path));
     EXPECT_EQ(0, MakeGamePath(path, "RegionalSeaLines.zgm"));

@@ -31,22 +31,18 @@ int RunChild(int argc, char** argv)
     if (scenario == "rebuild") {   // --child rebuild FOLDER TARGET NAME...
         for (int i = 5; i < argc; i++)
             FileProcessListPush(argv[i]);
-        SetRebuildTarget(argv[4]);
-        RebuildArchive();
+        RebuildArchive(argv[4]);
     } else if (scenario == "two-rebuilds") {   // the second archive fails after the first is done
         FileProcessListPush("M2.zgm");
-        SetRebuildTarget("Maps.zgf");
-        RebuildArchive();
+        RebuildArchive("Maps.zgf");
         FileProcessListPush("P2.zgPic");
-        SetRebuildTarget("Pics.zgf");
-        RebuildArchive();
+        RebuildArchive("Pics.zgf");
     } else if (scenario == "pool") {   // a name that does not fit while the temporary archive is open
         std::string temp = folder + "Maps.tmp";
         CleanupListAdd(temp.c_str());
         StringResource* pool = nullptr;
         unsigned char* block = NewArchiveHeader(1, 4, &pool);
-        TransientFile file;
-        CreateTempArchive(temp.c_str(), block, &file);
+        CreateTempArchive(temp.c_str(), block);
         StringResourceAdd(pool, "ABC");
         char expected[256];
         snprintf(expected, sizeof expected, "No more space in string resource 0x%p! Falied on '%s'!\n", (void*)pool,

@@ -114,20 +114,22 @@ TEST(CopyStreamBytes, CopiesInChunksAndStopsAtAShortRead)
 
     struct Row {
         uint32_t count;
-        int result;
+        CopyResult result;
         size_t written;
     };
     // clang-format off
-    const Row rows[] = {{0, 1, 0}, {8192, 1, 8192}, {8193, 1, 8193}, {(uint32_t)source.size(), 1, source.size()},
-                        {(uint32_t)source.size() + 1, 0, 3 * 8192}};   // the short last chunk is not written
+    const Row rows[] = {{0, COPY_DONE, 0}, {8192, COPY_DONE, 8192}, {8193, COPY_DONE, 8193},
+                        {(uint32_t)source.size(), COPY_DONE, source.size()},
+                        {(uint32_t)source.size() + 1, COPY_READ_FAILED, 3 * 8192}};   // the short last chunk is not written
     // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.count);
         FILE* in = fopen((folder + "source").c_str(), "rb");
-        FILE* out = fopen((folder + "copy").c_str(), "wb");
+        TransientFile* out = TransientFileCreate((folder + "copy~").c_str(), 0);
+        ASSERT_NE(nullptr, out);
         EXPECT_EQ(CopyStreamBytes(in, out, row.count), row.result);
         fclose(in);
-        fclose(out);
+        EXPECT_EQ(1, TransientFileCommit(out, (folder + "copy").c_str()));
         std::vector<uint8_t> copy = ReadBytes(folder + "copy");
         EXPECT_EQ(copy, std::vector<uint8_t>(source.begin(), source.begin() + row.written));
     }
@@ -136,7 +138,7 @@ TEST(CopyStreamBytes, CopiesInChunksAndStopsAtAShortRead)
 TEST(ChooseTempName, SkipsEveryExistingFileOrFolder)
 {
     std::string folder = ScratchFolder("lists", "temp");
-    char temp[ARCHIVE_PATH_SIZE];
+    char temp[PATH_SIZE];
     EXPECT_EQ(std::string(ChooseTempName((folder + "Maps.zgf").c_str(), temp)), folder + "Maps.tmp");
     EXPECT_EQ(std::string(ChooseTempName((folder + "NoExtension").c_str(), temp)), folder + "NoExtension.tmp");
     WriteText(folder + "Maps.tmp", "keep");

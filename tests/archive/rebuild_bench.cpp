@@ -82,8 +82,7 @@ static int Rebuild(const char* folder, unsigned entries, unsigned pending)
     LARGE_INTEGER frequency, start, end;
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&start);
-    SetRebuildTarget("Maps.zgf");
-    RebuildArchive();
+    RebuildArchive("Maps.zgf");
     QueryPerformanceCounter(&end);
     printf("%.3f\n", (double)(end.QuadPart - start.QuadPart) / (double)frequency.QuadPart);
     return 1;
@@ -104,13 +103,13 @@ static int CopyLarge(const char* from, const char* to, int duties)
     LARGE_INTEGER frequency, start, end;
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&start);
-    TransientFile file = {nullptr, nullptr, nullptr};
+    TransientFile* file = nullptr;
     HANDLE out = INVALID_HANDLE_VALUE;
-    if (duties && TransientFileCreate(tempPath, &file))
-        out = (HANDLE)file.handle;
-    else if (!duties)
+    if (duties)
+        file = TransientFileCreate(tempPath, 0);
+    else
         out = CreateFileA(to, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (out == INVALID_HANDLE_VALUE) {
+    if (duties ? file == nullptr : out == INVALID_HANDLE_VALUE) {
         CloseHandle(in);
         return 0;
     }
@@ -118,16 +117,19 @@ static int CopyLarge(const char* from, const char* to, int duties)
     uint64_t total = 0, flushed = 0;
     int ok = 1;
     while (ok && ReadFile(in, buffer, sizeof buffer, &got, nullptr) && got > 0) {
-        ok = WriteFile(out, buffer, got, &put, nullptr) && put == got;
+        if (duties)
+            ok = TransientFileWrite(file, buffer, got);
+        else
+            ok = WriteFile(out, buffer, got, &put, nullptr) && put == got;
         total += got;
         if (duties && total - flushed >= TRANSIENT_FLUSH_AHEAD_STEP) {
-            TransientFileFlushAhead(&file);
+            TransientFileFlushAhead(file);
             flushed = total;
         }
     }
     if (duties) {
-        ok = ok && TransientFileSeal(&file, total);
-        ok = TransientFileCommit(&file, tempPath, to) && ok;
+        ok = ok && TransientFileSeal(file, total);
+        ok = TransientFileCommit(file, to) && ok;
     } else {
         CloseHandle(out);
     }

@@ -55,8 +55,7 @@ TEST_F(Rebuild, MergesTheWorkedExampleByteForByte)
     Pending("D", "dddddddd", 1600000001);
     FileProcessListPush("B");   // the search reports the name as the disk spells it
     FileProcessListPush("D");
-    SetRebuildTarget("Maps.zgf");
-    RebuildArchive();
+    RebuildArchive("Maps.zgf");
 
     std::vector<uint8_t> expected(114, 0);
     memcpy(expected.data(), "ZGFs", 4);
@@ -99,8 +98,7 @@ TEST_F(Rebuild, WithNothingPendingTouchesNothing)
     FileProcessListPush("Missing2.zgm");
     CreateDirectoryA((folder + "Folder.zgm").c_str(), nullptr);
     FileProcessListPush("Folder.zgm");
-    SetRebuildTarget("Maps.zgf");   // does not exist: opening it would end the process
-    RebuildArchive();
+    RebuildArchive("Maps.zgf");   // does not exist: opening it would end the process
     int nodes = 0;
     for (FileProcessList* node = gFileProcessList; node != nullptr; node = node->next)
         nodes++;
@@ -118,8 +116,7 @@ TEST_F(Rebuild, LeavesExistingTemporaryNamesAlone)
     WriteText(folder + "Maps.000", "not ours either");
     Pending("New.zgm", "new");
     FileProcessListPush("New.zgm");
-    SetRebuildTarget("Maps.zgf");
-    RebuildArchive();
+    RebuildArchive("Maps.zgf");
     ASSERT_EQ(gCleanupList.count, 1);
     EXPECT_EQ(std::string(gCleanupList.paths[0]), folder + "Maps.001");
     EXPECT_EQ(ReadBytes(folder + "Maps.tmp"), Bytes("not ours"));
@@ -139,8 +136,7 @@ TEST_F(Rebuild, GivesAnEmptyFileTheOffsetOfTheNextWrittenEntry)
     Pending("Empty.zgm", "");
     FileProcessListPush("Next.zgm");
     FileProcessListPush("Empty.zgm");   // merged first
-    SetRebuildTarget("Maps.zgf");
-    RebuildArchive();
+    RebuildArchive("Maps.zgf");
     std::vector<uint8_t> bytes = Archive("Maps.zgf");
     EXPECT_EQ(ArchiveProblem(bytes), "");
     uint32_t emptyOffset, nextOffset;
@@ -172,8 +168,7 @@ TEST_F(Rebuild, ReplacesOnlyTheFirstEntryOfANameInDirectoryOrder)
         WriteBytes(folder + "Maps.zgf", DeliveredArchive(old));
         Pending("same.zgm", "new");
         FileProcessListPush("same.zgm");
-        SetRebuildTarget("Maps.zgf");
-        RebuildArchive();
+        RebuildArchive("Maps.zgf");
 
         std::vector<uint8_t> bytes = Archive("Maps.zgf");
         EXPECT_EQ(ArchiveProblem(bytes), "");
@@ -210,8 +205,7 @@ TEST_F(Rebuild, CopiesLargeEntriesAndLargeArchivesWhole)
     WriteBytes(folder + "Pics.zgf", DeliveredArchive(old));
     Pending("Bigger.zgPic", newData);
     FileProcessListPush("Bigger.zgPic");
-    SetRebuildTarget("Pics.zgf");
-    RebuildArchive();
+    RebuildArchive("Pics.zgf");
     std::vector<uint8_t> bytes = Archive("Pics.zgf");
     EXPECT_EQ(ArchiveProblem(bytes), "");
     std::vector<TestEntry> entries = Entries(bytes);
@@ -231,12 +225,10 @@ TEST_F(Rebuild, RecordsOneTemporaryPathPerRebuild)
     WriteBytes(folder + "Pics.zgf", DeliveredArchive({{"P.zgPic", "p", 1}}));
     Pending("M2.zgm", "m2");
     FileProcessListPush("M2.zgm");
-    SetRebuildTarget("Maps.zgf");
-    RebuildArchive();
+    RebuildArchive("Maps.zgf");
     Pending("P2.zgPic", "p2");
     FileProcessListPush("P2.zgPic");
-    SetRebuildTarget("Pics.zgf");
-    RebuildArchive();
+    RebuildArchive("Pics.zgf");
     ASSERT_EQ(gCleanupList.count, 2);
     EXPECT_EQ(std::string(gCleanupList.paths[0]), folder + "Maps.tmp");
     EXPECT_EQ(std::string(gCleanupList.paths[1]), folder + "Pics.tmp");

@@ -10,6 +10,7 @@ import signal
 import struct
 import subprocess
 import sys
+import tempfile
 import time
 
 import server_hold
@@ -42,50 +43,40 @@ class Skip(Exception):
     """The case cannot run on this machine (exit code 77 for ctest)."""
 
 
-# ---- ZGF archives ----
+# ---- ZGF archives, made and read by the project's zgf tool ----
 
-def _fold(name):
-    return bytes(c + 32 if 65 <= c <= 90 else c for c in name)
-
-
-def zgf_bytes(entries):
-    """An archive as the utility writes it: entries (name, data, time) in name order, names packed behind
-    the slots, data from the end of the directory."""
-    entries = sorted(entries, key=lambda e: _fold(e[0].encode()))
-    names = b"".join(e[0].encode() + b"\0" for e in entries)
-    directory_size = 24 + 16 * len(entries) + len(names)
-    total = directory_size + sum(len(e[1]) for e in entries)
-    table, name_at, data_at = b"", 24 + 16 * len(entries), directory_size
-    for name, data, stamp in entries:
-        table += struct.pack("<IIII", name_at, len(data), stamp, data_at)
-        name_at += len(name) + 1
-        data_at += len(data)
-    header = b"ZGFs" + struct.pack("<IIIII", 0x00010001, total, len(entries), directory_size, 24)
-    return header + table + names + b"".join(e[1] for e in entries)
+def zgf_bytes(zgf, entries):
+    """An archive in the delivered form (zgf create) of entries (name, data, time)."""
+    with tempfile.TemporaryDirectory(prefix="tidewar-zgf-") as folder:
+        paths = []
+        for name, data, stamp in entries:
+            path = os.path.join(folder, name)
+            with open(path, "wb") as f:
+                f.write(data)
+            os.utime(path, (stamp, stamp))
+            paths.append(path)
+        return subprocess.run([zgf, "create", "-", *paths], stdout=subprocess.PIPE, check=True).stdout
 
 
-def zgf_entries(blob):
-    """(name, data) of every entry in directory order, or None when blob is not a whole, valid archive."""
-    if len(blob) < 24 or blob[:4] != b"ZGFs":
+def zgf_entries(zgf, path, blob):
+    """(name, data) of every entry of the archive at path, whose bytes are blob, in directory order; None when
+    it is not a whole, valid archive (zgf check)."""
+    quiet = dict(stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    if subprocess.run([zgf, "check", path], **quiet).returncode != 0:
         return None
-    version, total, count, directory_size, first = struct.unpack_from("<IIIII", blob, 4)
-    if version != 0x00010001 or total != len(blob) or first != 24 or directory_size > len(blob):
-        return None
-    if 24 + 16 * count > directory_size:
-        return None
+    listing = subprocess.run([zgf, "list", path], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=True)
     entries = []
-    for i in range(count):
-        name_at, size, _, offset = struct.unpack_from("<IIII", blob, 24 + 16 * i)
-        end = blob.find(b"\0", name_at, directory_size)
-        if end < 0 or offset + size > len(blob):
-            return None
-        entries.append((blob[name_at:end].decode("latin-1"), blob[offset:offset + size]))
+    # After the header line: size, time, offset and name of each entry.
+    for line in listing.stdout.decode("latin-1").splitlines()[1:]:
+        fields = line.split()
+        size, offset = int(fields[0]), int(fields[-2])
+        entries.append((fields[-1], blob[offset:offset + size]))
     return tuple(entries)
 
 
 # ---- the installation ----
 
-def template_files(maps_bytes=3_000_000):
+def template_files(bench, maps_bytes=3_000_000):
     """A 1.0.0 installation: an old file under the name of every file the update replaces, a Maps.zgf of
     maps_bytes with two entries the update replaces (one in another case), a small Pics.zgf."""
     rng = random.Random(1)
@@ -99,8 +90,8 @@ def template_files(maps_bytes=3_000_000):
     maps = [("fm_049_border.zgm", b"old border", 1_000_000), ("FullOcean.zgm", b"old ocean", 1_000_001)]
     for i in range(maps_bytes // 10_000):
         maps.append(("Map%04d.zgm" % i, rng.randbytes(10_000), 1_000_002 + i))
-    files["Maps.zgf"] = zgf_bytes(maps)
-    files["Pics.zgf"] = zgf_bytes([("TurnBanner0.zgp", b"old banner", 5), ("Portrait.zgp", b"portrait", 6)])
+    files["Maps.zgf"] = zgf_bytes(bench.zgf, maps)
+    files["Pics.zgf"] = zgf_bytes(bench.zgf, [("TurnBanner0.zgp", b"old banner", 5), ("Portrait.zgp", b"portrait", 6)])
     return files
 
 
@@ -116,13 +107,13 @@ def lay_out(game_dir, files):
             f.write(data)
 
 
-def snapshot(game_dir):
+def snapshot(bench, game_dir):
     """name -> (bytes, archive entries or None) of every file in the game folder."""
     state = {}
     for name in sorted(os.listdir(game_dir)):
-        with open(os.path.join(game_dir, name), "rb") as f:
-            data = f.read()
-        state[name] = (data, zgf_entries(data) if name in ARCHIVES else None)
+        path = os.path.join(game_dir, name)
+        data = read(path)
+        state[name] = (data, zgf_entries(bench.zgf, path, data) if name in ARCHIVES else None)
     return state
 
 
@@ -167,25 +158,22 @@ def read(path):
 
 # ---- Wine ----
 
-def windows_path(unix_path):
-    return "Z:" + unix_path.replace("/", "\\")
-
-
 class Bench:
-    """Where things are: the build, the prefix, one case's folder."""
+    """Where things are: the build, its zgf tool and figures, the prefix and its small drive, one case's
+    folder."""
 
-    def __init__(self, build_dir, source_dir, case):
+    def __init__(self, build_dir, source_dir, zgf, rebuild_write_buffer, case, drive=None):
         self.build_dir = build_dir
         self.payload_dir = os.path.join(source_dir, "payloads")
+        self.source_dir = source_dir
+        self.zgf = zgf
+        self.rebuild_write_buffer = rebuild_write_buffer
+        self.drive = drive   # the letter of the small drive that cmake/with-drive made, if any
+        # cmake/with-prefix sets up Wine, its prefix and the session's display (tools/session-lib.sh).
         self.prefix = os.environ.get("WINEPREFIX")
-        if not self.prefix or not os.path.isdir(self.prefix):
-            raise Skip("WINEPREFIX is not set: run through tools/test")
-        self.env = dict(os.environ, WINEARCH="win32", WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
-                        TIDEWAR_NOTEPAD_MS="0")
-        # The test session (cmake/wine-session) keeps the display of its Xvfb beside it.
-        session = os.environ.get("TIDEWAR_WINE_SESSION")
-        if session and os.path.isfile(os.path.join(session, "display")):
-            self.env["DISPLAY"] = read(os.path.join(session, "display")).decode().strip()
+        if not self.prefix or not os.path.isdir(self.prefix) or not os.environ.get("DISPLAY"):
+            raise Skip("no Wine prefix and display: run through cmake/with-prefix (ctest, tools/test)")
+        self.env = dict(os.environ, TIDEWAR_NOTEPAD_MS="0")
         self.guidriver = os.path.join(build_dir, "tests", "guidriver.exe")
         self.root_unix = os.path.join(self.prefix, "drive_c", "tidewar-faults-" + case)
         self.root_win = "C:\\tidewar-faults-" + case
@@ -221,18 +209,20 @@ class Bench:
 
     def hold_server(self):
         """Runs the prefix's server under server_hold (self.server), so that a kill can wait at its calls,
-        and starts the prefix's services. cmake/with-prefix --no-server leaves the prefix without a server;
-        one that runs already is ended first."""
+        and starts the prefix's services. cmake/with-prefix --no-server leaves the prefix without a server."""
         log = os.path.join(self.root_unix, "wineserver.log")
-        if self.server_pid() is not None:
-            subprocess.run(["wineserver", "-k"], env=self.env)
-            subprocess.run(["wineserver", "-w"], env=self.env)
         self.server = server_hold.HeldServer(self.env, log)
         try:
             self.server.start()
         except server_hold.Unavailable as reason:
             raise Skip(str(reason))
-        server_hold.start_services(self.env, log)
+        self.session("tw_start_services", log)
+
+    def session(self, *command):
+        """A routine of the session library (tools/session-lib.sh) with its arguments."""
+        script = 'tw_root=$1; shift; . "$tw_root/tools/session-lib.sh"; "$@"'
+        subprocess.run(["sh", "-c", script, "sh", self.source_dir, *command], env=self.env, check=True,
+                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def exe_win(self):
         return self.root_win + "\\TidewarUpdate.exe"

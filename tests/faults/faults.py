@@ -18,7 +18,6 @@ import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import threading
 import time
 
@@ -66,29 +65,26 @@ def reference(bench, game_unix, template):
     events, report = record_events(bench, game_unix)
     if box_texts(report) != [COMPLETION]:
         raise RuntimeError("the uninterrupted update did not complete: %s" % box_texts(report))
-    return events, snapshot(game_unix), report["registry"]
+    return events, snapshot(bench, game_unix), report["registry"]
 
 
 def check_after_fault(bench, game_unix, template, final, final_registry):
     """The old-or-new rule on what the fault left, then a plain rerun and the final state it must reach."""
-    problems = old_or_new_problems(snapshot(game_unix), template, final, bench.payload_dir)
+    problems = old_or_new_problems(snapshot(bench, game_unix), template, final, bench.payload_dir)
     rerun = bench.run()
     problems += rerun_problems(rerun, final_registry)
-    problems += final_problems(snapshot(game_unix), final)
+    problems += final_problems(snapshot(bench, game_unix), final)
     return problems, rerun
 
 
-# The rebuild writes its temporary archive through a buffer of 1 MiB: a smaller archive is written in one go,
-# and the flush point is the moment inside its copy.
-ONE_WRITE_ARCHIVE = 1 << 20
-
-
-def kill_points(events, final):
+def kill_points(events, final, write_buffer):
     """(label, kind, argument) of every kill point: just before each new file reaches the disk (at the
     flush itself), after each rename and delete in the game folder (held at the server's call), and three
     moments inside the copy of each rebuild that takes several writes (at the first write once a quarter,
-    half and three quarters of its bytes are there). The slices of a sweep each make this list from their
-    own reference run: it follows from the run's files and its changes in the game folder alone."""
+    half and three quarters of its bytes are there). The rebuild writes its temporary archive through a
+    buffer of write_buffer bytes: a smaller archive is written in one go, and the flush point is the moment
+    inside its copy. The slices of a sweep each make this list from their own reference run: it follows from
+    the run's files and its changes in the game folder alone."""
     points = []
     created = [name for mask, name in events if mask & IN_CREATE]
     for n, name in enumerate(created, 1):
@@ -103,7 +99,7 @@ def kill_points(events, final):
         if not name.endswith(".tmp"):
             continue
         total = len(final[name[:-len(".tmp")] + ".zgf"][0])
-        if total <= ONE_WRITE_ARCHIVE:
+        if total <= write_buffer:
             continue
         for quarter in (1, 2, 3):
             points.append(("inside the rebuild, %d/4 of %s written" % (quarter, name), "write",
@@ -150,9 +146,9 @@ def case_kill(bench, at_creation=False, part=(1, 1)):
     bench.hold_server()
     game_unix = os.path.join(bench.root_unix, "Game")
     bench.register(bench.root_win + "\\Game\\")
-    template = template_files()
+    template = template_files(bench)
     events, final, final_registry = reference(bench, game_unix, template)
-    points = creation_points(events) if at_creation else kill_points(events, final)
+    points = creation_points(events) if at_creation else kill_points(events, final, bench.rebuild_write_buffer)
     title = "kill sweep"
     if part != (1, 1):
         title = "kill sweep, slice %d/%d of %d points" % (part[0], part[1], len(points))
@@ -184,11 +180,6 @@ def case_kill(bench, at_creation=False, part=(1, 1)):
     status = table.finish()
     print("kill sweep: %d points in %.0f s" % (len(points), time.monotonic() - started))
     return status
-
-
-def mount_tmpfs(path, size):
-    return subprocess.run(["mount", "-t", "tmpfs", "-o", "size=%d" % size, "tmpfs", path],
-                          stderr=subprocess.DEVNULL).returncode == 0
 
 
 def resize_tmpfs(path, size):
@@ -250,96 +241,83 @@ def full_disk_bands(count, part):
 
 
 def case_full_disk(bench, part=(1, 1)):
-    if os.geteuid() != 0:
-        raise Skip("mounting a small disk needs root")
-    # The drive's root has room for the free-space gate; the game folder is a small disk of its own.
-    base = tempfile.mkdtemp(prefix="tidewar-faults-disk-")
-    if not mount_tmpfs(base, 64 << 20):
-        os.rmdir(base)
-        raise Skip("cannot mount a RAM disk here")
-    game_unix = os.path.join(base, "Game")
-    os.makedirs(game_unix)
-    link = os.path.join(bench.prefix, "dosdevices", "q:")
-    big = 48 << 20
-    try:
-        mount_tmpfs(game_unix, big)
-        if os.path.lexists(link):
-            os.remove(link)
-        os.symlink(base, link)
-        bench.register("Q:\\Game\\")
-        template = template_files()
+    # cmake/with-drive maps drive Q: to a RAM disk whose root has room for the free-space gate, and makes
+    # its folder Game a small disk of its own.
+    if bench.drive is None:
+        raise Skip("no small drive: run under cmake/with-drive (ctest, tools/test)")
+    game_unix = os.path.join(os.path.realpath(os.path.join(bench.prefix, "dosdevices", bench.drive + ":")), "Game")
+    if not os.path.ismount(game_unix):
+        raise Skip("%s is not a disk of its own" % game_unix)
+    info = os.statvfs(game_unix)
+    big = info.f_blocks * info.f_frsize
+    bench.register(bench.drive.upper() + ":\\Game\\")
+    template = template_files(bench)
+    lay_out(game_unix, template)
+    base_used = used_bytes(game_unix)
+    events, reference_report = record_events(bench, game_unix)
+    if box_texts(reference_report) != [COMPLETION]:
+        raise RuntimeError("the uninterrupted update did not complete: %s" % box_texts(reference_report))
+    final, final_registry = snapshot(bench, game_unix), reference_report["registry"]
+    need = peak_need(events, template, final, bench.payload_dir)
+
+    def try_level(room):
+        """Runs with room bytes free beside the old files; the first box's text, or None on completion."""
+        resize_tmpfs(game_unix, big)
         lay_out(game_unix, template)
-        base_used = used_bytes(game_unix)
-        events, reference_report = record_events(bench, game_unix)
-        if box_texts(reference_report) != [COMPLETION]:
-            raise RuntimeError("the uninterrupted update did not complete: %s" % box_texts(reference_report))
-        final, final_registry = snapshot(game_unix), reference_report["registry"]
-        need = peak_need(events, template, final, bench.payload_dir)
+        resize_tmpfs(game_unix, base_used + room)
+        report = bench.run(clear_registry=True)
+        texts = box_texts(report)
+        if texts == [COMPLETION]:
+            table.add("%d KiB" % (room // 1024), [], "completed (room enough)")
+            return None
+        problems = []
+        last = report["boxes"][-1] if report["boxes"] else None
+        if COMPLETION in texts or last is None or not (last["text"] == FAILURE or not last["owned"]):
+            problems.append("boxes %s: neither the failure box nor a fatal box" % texts)
+        resize_tmpfs(game_unix, big)
+        rerun_checks, _ = check_after_fault(bench, game_unix, template, final, final_registry)
+        shown = texts[0].split("\n")[0] if texts else "none"
+        table.add("%d KiB" % (room // 1024), problems + rerun_checks, shown)
+        return shown
 
-        def try_level(room):
-            """Runs with room bytes free beside the old files; the first box's text, or None on completion."""
-            resize_tmpfs(game_unix, big)
-            lay_out(game_unix, template)
-            resize_tmpfs(game_unix, base_used + room)
-            report = bench.run(clear_registry=True)
-            texts = box_texts(report)
-            if texts == [COMPLETION]:
-                table.add("%d KiB" % (room // 1024), [], "completed (room enough)")
-                return None
-            problems = []
-            last = report["boxes"][-1] if report["boxes"] else None
-            if COMPLETION in texts or last is None or not (last["text"] == FAILURE or not last["owned"]):
-                problems.append("boxes %s: neither the failure box nor a fatal box" % texts)
-            resize_tmpfs(game_unix, big)
-            rerun_checks, _ = check_after_fault(bench, game_unix, template, final, final_registry)
-            shown = texts[0].split("\n")[0] if texts else "none"
-            table.add("%d KiB" % (room // 1024), problems + rerun_checks, shown)
-            return shown
-
-        # Even steps up to the most the run needs, then one level between each two neighbours that ran out
-        # at different writes, so that every write the run makes is met by a full disk. The steps follow
-        # from the run's events alone, so the bands of one sweep (--slice) try the same levels.
-        step = max(PAGE, need // 20 // PAGE * PAGE)
-        expected = (need - 8192) // step + 2
-        first, last = full_disk_bands(expected, part)
-        title = "full-disk sweep"
-        if part != (1, 1):
-            title = "full-disk sweep, band %d/%d: steps %d to %s of %d" % (part[0], part[1], first,
-                                                                           last if last is not None else "the end",
-                                                                           expected - 1)
-        table = Table(title, ["room beyond the old files", "boxes", "checks"])
-        levels = {}
-        index = first
-        while index < 60 and (last is None or index <= last):
-            room = 8192 + index * step
-            levels[room] = try_level(room)
-            if levels[room] is None:
-                break
-            index += 1
-        rooms = sorted(levels)
-        for low, high in zip(rooms, rooms[1:]):
-            middle = (low + high) // 2 // PAGE * PAGE
-            if levels[low] != levels[high] and middle not in levels and middle > low:
-                levels[middle] = try_level(middle)
-        table.rows.sort(key=lambda row: int(row[0].split()[0]))
-        # The boundary level below this band is the band before's.
-        owned = {room: text for room, text in levels.items() if part[0] == 1 or room > 8192 + first * step}
-        ran_out = sum(1 for text in owned.values() if text is not None)
-        status = table.finish()
-        print("full-disk sweep: %d levels ran out of room; peak need %d KiB beyond the old files, steps of %d KiB"
-              % (ran_out, need // 1024, step // 1024))
-        # At least 12 levels of the whole sweep run out: this band's share of them.
-        share = -(-12 * ((last if last is not None else expected - 1) - first + (part[0] == 1)) // expected)
-        if ran_out < share:
-            print("FAILED: fewer than %d levels ran out of room" % share)
-            status = 1
-        return status
-    finally:
-        if os.path.islink(link):
-            os.remove(link)
-        subprocess.run(["umount", game_unix], stderr=subprocess.DEVNULL)
-        subprocess.run(["umount", base], stderr=subprocess.DEVNULL)
-        shutil.rmtree(base, ignore_errors=True)
+    # Even steps up to the most the run needs, then one level between each two neighbours that ran out
+    # at different writes, so that every write the run makes is met by a full disk. The steps follow
+    # from the run's events alone, so the bands of one sweep (--slice) try the same levels.
+    step = max(PAGE, need // 20 // PAGE * PAGE)
+    expected = (need - 8192) // step + 2
+    first, last = full_disk_bands(expected, part)
+    title = "full-disk sweep"
+    if part != (1, 1):
+        title = "full-disk sweep, band %d/%d: steps %d to %s of %d" % (part[0], part[1], first,
+                                                                       last if last is not None else "the end",
+                                                                       expected - 1)
+    table = Table(title, ["room beyond the old files", "boxes", "checks"])
+    levels = {}
+    index = first
+    while index < 60 and (last is None or index <= last):
+        room = 8192 + index * step
+        levels[room] = try_level(room)
+        if levels[room] is None:
+            break
+        index += 1
+    rooms = sorted(levels)
+    for low, high in zip(rooms, rooms[1:]):
+        middle = (low + high) // 2 // PAGE * PAGE
+        if levels[low] != levels[high] and middle not in levels and middle > low:
+            levels[middle] = try_level(middle)
+    table.rows.sort(key=lambda row: int(row[0].split()[0]))
+    # The boundary level below this band is the band before's.
+    owned = {room: text for room, text in levels.items() if part[0] == 1 or room > 8192 + first * step}
+    ran_out = sum(1 for text in owned.values() if text is not None)
+    status = table.finish()
+    print("full-disk sweep: %d levels ran out of room; peak need %d KiB beyond the old files, steps of %d KiB"
+          % (ran_out, need // 1024, step // 1024))
+    # At least 12 levels of the whole sweep run out: this band's share of them.
+    share = -(-12 * ((last if last is not None else expected - 1) - first + (part[0] == 1)) // expected)
+    if ran_out < share:
+        print("FAILED: fewer than %d levels ran out of room" % share)
+        status = 1
+    return status
 
 
 def chattr(flag, path):
@@ -349,7 +327,7 @@ def chattr(flag, path):
 def case_unwritable(bench, part=(1, 1)):
     game_unix = os.path.join(bench.root_unix, "Game")
     bench.register(bench.root_win + "\\Game\\")
-    template = template_files()
+    template = template_files(bench)
     _, final, final_registry = reference(bench, game_unix, template)
     # Every file the run replaces, a loose file and a partial file left by someone else, and the folder.
     cases = [(name, None) for name in
@@ -387,7 +365,7 @@ def case_unwritable(bench, part=(1, 1)):
 def case_two_copies(bench):
     game_unix = os.path.join(bench.root_unix, "Game")
     bench.register(bench.root_win + "\\Game\\")
-    template = template_files()
+    template = template_files(bench)
     _, final, final_registry = reference(bench, game_unix, template)
     table = Table("two copies started together", ["trial", "updater", "other copy", "checks"])
     for trial in range(1, 4):
@@ -423,7 +401,7 @@ def case_two_copies(bench):
                                                                                 others[0]["log"]))
             if updaters[0]["registry"] != final_registry:
                 problems.append("registry %s" % updaters[0]["registry"])
-        problems += final_problems(snapshot(game_unix), final)
+        problems += final_problems(snapshot(bench, game_unix), final)
         which = "first" if reports and box_texts(reports[0]) == [COMPLETION] else "second"
         table.add(str(trial), problems, which, "already running" if others else "-")
     return table.finish()
@@ -467,7 +445,7 @@ def case_flush_order(bench):
         raise Skip("no strace")
     game_unix = os.path.join(bench.root_unix, "Game")
     bench.register(bench.root_win + "\\Game\\")
-    template = template_files(maps_bytes=500_000)
+    template = template_files(bench, maps_bytes=500_000)
     lay_out(game_unix, template)
     server = bench.server_pid()
     if server is None:
@@ -482,16 +460,13 @@ def case_flush_order(bench):
     try:
         if not wait_traced(server):
             raise Skip("cannot trace the wineserver here")
-        with open(os.path.join(bench.root_unix, "report-trace.txt"), "wb") as out:
-            subprocess.run(["strace", "-f", "--seccomp-bpf", "-ttt", "-y", "-e", calls, "-o", program_trace, "wine",
-                            bench.guidriver,
-                            "--cwd", bench.root_win, "--path-prepend", bench.notepad_win, "--notepad-ms", "20",
-                            "--reg-clear", "SOFTWARE\\Fernhill Vivozivevuv\\Tidewar", "--", bench.exe_win()],
-                           env=bench.env, stdout=out, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
+        process, report_path = bench.start(True, wrapper=["strace", "-f", "--seccomp-bpf", "-ttt", "-y", "-e", calls,
+                                                          "-o", program_trace])
+        process.wait()
     finally:
         tracer.send_signal(signal.SIGINT)
         tracer.wait()
-    report = parse_report(os.path.join(bench.root_unix, "report-trace.txt"))
+    report = parse_report(report_path)
     traced = parse_trace(server_trace) + parse_trace(program_trace)
     flushes = [(t, paths[0]) for t, call, paths in traced if call in ("fsync", "fdatasync") and paths]
     game_real = os.path.realpath(game_unix)
@@ -535,6 +510,10 @@ def main():
                         help="part K of a sweep dealt out to N runs side by side")
     parser.add_argument("--build", required=True, help="the win32 build folder")
     parser.add_argument("--source", required=True, help="the source tree")
+    parser.add_argument("--drive", metavar="LETTER", help="the small drive of cmake/with-drive (full-disk)")
+    parser.add_argument("--zgf", required=True, help="the zgf tool of the build machine")
+    parser.add_argument("--rebuild-write-buffer", type=int, required=True, metavar="BYTES",
+                        help="the buffer through which the rebuild writes its temporary archive")
     args = parser.parse_args()
     folder, options = args.case, {}
     if args.slice != (1, 1):
@@ -544,7 +523,8 @@ def main():
         folder, options = "%s-%d-of-%d" % (args.case, *args.slice), {"part": args.slice}
     bench = None
     try:
-        bench = Bench(os.path.abspath(args.build), os.path.abspath(args.source), folder)
+        bench = Bench(os.path.abspath(args.build), os.path.abspath(args.source), args.zgf, args.rebuild_write_buffer,
+                      folder, args.drive)
         status = CASES[args.case](bench, **options)
     except Skip as reason:
         print("skipped: %s" % reason)

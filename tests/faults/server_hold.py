@@ -5,7 +5,6 @@ thread of this process (ptrace answers only the thread that traces), and only th
 
 import os
 import signal
-import subprocess
 import threading
 import time
 
@@ -148,8 +147,3 @@ class HeldServer:
                 return None
         return os.path.realpath(os.path.dirname(path))
 
-
-def start_services(env, log_path):
-    """The prefix's services, started with their output in the log (as tools/session-lib.sh does)."""
-    with open(log_path, "ab") as log:
-        subprocess.run(["wine", "cmd", "/c", "exit"], env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=log)

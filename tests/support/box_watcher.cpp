@@ -1,89 +1,53 @@
-// In-process message box watcher for tests whose code under test shows a box on the test thread.
+// In-process message box watcher for tests whose code under test shows a box on the test thread: a CBT
+// hook on that thread reads each box as it is first activated, before it is shown, and answers it with OK,
+// which the box's own loop then takes.
 #include "gui_driver.h"
 
-#include <string.h>
-
-static CRITICAL_SECTION gLock;
-static HANDLE gThread;
-static volatile LONG gStop;
+static HHOOK gHook;
 static DriverBox gBoxes[DRIVER_MAX_BOXES];
 static HWND gHandled[DRIVER_MAX_BOXES];
 static int gCount;
 
-static BOOL CALLBACK AnswerBox(HWND hwnd, LPARAM)
+static LRESULT CALLBACK AnswerBox(int code, WPARAM wParam, LPARAM lParam)
 {
-    DWORD owner = 0;
-    GetWindowThreadProcessId(hwnd, &owner);
-    if (owner != GetCurrentProcessId())
-        return TRUE;
-    DriverBox box;
-    if (!ReadMessageBox(hwnd, &box))
-        return TRUE;
-    EnterCriticalSection(&gLock);
-    // A box answered on an earlier sweep can still be listed on this one and be gone a moment later; it
-    // is known by its handle alone (the system does not hand the same value to a new window this soon).
+    HWND hwnd = (HWND)wParam;
     int known = 0;
     for (int i = 0; i < gCount; i++)
         known |= gHandled[i] == hwnd;
-    if (!known && gCount < DRIVER_MAX_BOXES) {
-        gBoxes[gCount] = box;
-        gHandled[gCount] = hwnd;
-        gCount++;
+    if (code == HCBT_ACTIVATE && !known && gCount < DRIVER_MAX_BOXES && ReadMessageBox(hwnd, &gBoxes[gCount])) {
+        gHandled[gCount++] = hwnd;
         PostMessageA(hwnd, WM_COMMAND, IDOK, 0);
     }
-    LeaveCriticalSection(&gLock);
-    return TRUE;
-}
-
-static DWORD WINAPI WatchBoxes(LPVOID)
-{
-    while (!gStop) {
-        EnumWindows(AnswerBox, 0);
-        Sleep(20);
-    }
-    return 0;
+    return CallNextHookEx(NULL, code, wParam, lParam);
 }
 
 int BoxWatcherStart(void)
 {
-    static int initialised;
-    if (!initialised) {
-        InitializeCriticalSection(&gLock);
-        initialised = 1;
-    }
-    if (gThread != NULL)
+    if (gHook != NULL)
         return 0;
     gCount = 0;
-    gStop = 0;
-    gThread = CreateThread(NULL, 0, WatchBoxes, NULL, 0, NULL);
-    return gThread != NULL;
+    gHook = SetWindowsHookExA(WH_CBT, AnswerBox, NULL, GetCurrentThreadId());
+    return gHook != NULL;
 }
 
 int BoxWatcherStop(void)
 {
-    if (gThread == NULL)
+    if (gHook == NULL)
         return 0;
-    gStop = 1;
-    WaitForSingleObject(gThread, INFINITE);
-    CloseHandle(gThread);
-    gThread = NULL;
+    UnhookWindowsHookEx(gHook);
+    gHook = NULL;
     return 1;
 }
 
 int BoxWatcherCount(void)
 {
-    EnterCriticalSection(&gLock);
-    int count = gCount;
-    LeaveCriticalSection(&gLock);
-    return count;
+    return gCount;
 }
 
 int BoxWatcherGet(int index, DriverBox* box)
 {
-    EnterCriticalSection(&gLock);
     int ok = index >= 0 && index < gCount;
     if (ok)
         *box = gBoxes[index];
-    LeaveCriticalSection(&gLock);
     return ok;
 }

@@ -1,6 +1,8 @@
 // Drives the utility as a player would, from another process: every box is read and answered with OK.
 #include "gui_driver.h"
 
+#include "box_hook.h"
+
 #include <psapi.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -11,7 +13,7 @@ static const char kCompletionPrefix[] = "Tidewar is now updated!";
 int ReadMessageBox(HWND hwnd, DriverBox* box)
 {
     char className[64];
-    if (!IsWindowVisible(hwnd) || !GetClassNameA(hwnd, className, sizeof className) || strcmp(className, "#32770") != 0)
+    if (!GetClassNameA(hwnd, className, sizeof className) || strcmp(className, "#32770") != 0)
         return 0;
     memset(box, 0, sizeof *box);
     GetWindowTextA(hwnd, box->caption, sizeof box->caption);
@@ -136,61 +138,153 @@ static void TouchFile(const char* path)
         fclose(file);
 }
 
+// One run in progress: what the driver's window needs when the hook reports a box.
+struct DriveState {
+    const DriverOptions* options;
+    DriverRun* run;
+    PROCESS_INFORMATION process;
+    DWORD startTick;
+    HWND handled[DRIVER_MAX_BOXES];   // the boxes recorded, in order
+    int openBoxes;                    // recorded boxes not yet closed
+    int completed;                    // the completion box was recorded
+};
+
+// A box about to be shown for the first time: the program waits in the hook's report while the box, the
+// log and the figures of that moment are read; the box is then answered with OK, which its own loop takes.
+static void RecordBox(DriveState* state, HWND hwnd)
+{
+    DriverRun* run = state->run;
+    for (int i = 0; i < run->boxCount; i++)
+        if (state->handled[i] == hwnd)
+            return;   // activated again
+    DriverBox box;
+    if (run->boxCount >= DRIVER_MAX_BOXES || !ReadMessageBox(hwnd, &box))
+        return;
+    ReadLog(state->process.dwProcessId, run);
+    box.logCount = run->logCount;
+    box.atMs = GetTickCount() - state->startTick;
+    if (state->options->probeFile)
+        box.probeSeen = GetFileAttributesA(state->options->probeFile) != INVALID_FILE_ATTRIBUTES;
+    PROCESS_MEMORY_COUNTERS memory;
+    memory.cb = sizeof memory;
+    if (GetProcessMemoryInfo(state->process.hProcess, &memory, sizeof memory))
+        box.peakWorkingSetKb = (unsigned long)(memory.PeakWorkingSetSize / 1024);
+    state->handled[run->boxCount] = hwnd;
+    run->boxes[run->boxCount++] = box;
+    state->openBoxes++;
+    if (strncmp(box.text, kCompletionPrefix, sizeof kCompletionPrefix - 1) == 0)
+        state->completed = 1;
+    PostMessageA(hwnd, WM_COMMAND, IDOK, 0);
+}
+
+static void ForgetBox(DriveState* state, HWND hwnd)
+{
+    for (int i = 0; i < state->run->boxCount; i++)
+        if (state->handled[i] == hwnd)
+            state->openBoxes--;
+}
+
+static LRESULT CALLBACK DriverWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    DriveState* state = (DriveState*)GetWindowLongPtrA(window, GWLP_USERDATA);
+    if (state != NULL && message == BOX_HOOK_OPENING) {
+        RecordBox(state, (HWND)wParam);
+        return 0;
+    }
+    if (state != NULL && message == BOX_HOOK_CLOSING) {
+        ForgetBox(state, (HWND)wParam);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// The window the hook reports to, titled with the driven process's id.
+static HWND CreateDriverWindow(DriveState* state)
+{
+    static ATOM registered;
+    if (!registered) {
+        WNDCLASSA windowClass;
+        memset(&windowClass, 0, sizeof windowClass);
+        windowClass.lpfnWndProc = DriverWindowProc;
+        windowClass.hInstance = GetModuleHandleA(NULL);
+        windowClass.lpszClassName = BOX_HOOK_DRIVER_CLASS;
+        registered = RegisterClassA(&windowClass);
+    }
+    char title[16];
+    snprintf(title, sizeof title, "%lu", state->process.dwProcessId);
+    HWND window = CreateWindowA(BOX_HOOK_DRIVER_CLASS, title, 0, 0, 0, 0, 0, HWND_MESSAGE, NULL, NULL, NULL);
+    if (window != NULL)
+        SetWindowLongPtrA(window, GWLP_USERDATA, (LONG_PTR)state);
+    return window;
+}
+
+static HHOOK HookBoxes(DWORD threadId)
+{
+    static InstallBoxHookRoutine install;
+    if (install == NULL) {
+        HMODULE library = LoadLibraryA(TIDEWAR_BOX_HOOK_DLL);
+        if (library != NULL)
+            install = (InstallBoxHookRoutine)(void*)GetProcAddress(library, BOX_HOOK_INSTALL_NAME);
+    }
+    return install != NULL ? install(threadId) : NULL;
+}
+
+static void PumpMessages(void)
+{
+    MSG message;
+    while (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE))
+        DispatchMessageA(&message);
+}
+
 int DriveProgramWith(const DriverOptions* options, DriverRun* run)
 {
     memset(run, 0, sizeof *run);
+    DriveState* state = (DriveState*)calloc(1, sizeof *state);
+    state->options = options;
+    state->run = run;
     char* commandLine = _strdup(options->commandLine);
     char* environment = BuildEnvironment(options);
     STARTUPINFOA startup;
     memset(&startup, 0, sizeof startup);
     startup.cb = sizeof startup;
-    PROCESS_INFORMATION process;
-    BOOL started =
-        CreateProcessA(NULL, commandLine, NULL, NULL, FALSE, 0, environment, options->currentDir, &startup, &process);
+    // Started suspended, so that the hook is on its thread before it can show a box.
+    PROCESS_INFORMATION& process = state->process;
+    BOOL started = CreateProcessA(NULL, commandLine, NULL, NULL, FALSE, CREATE_SUSPENDED, environment,
+                                  options->currentDir, &startup, &process);
     free(commandLine);
     free(environment);
-    if (!started)
+    if (!started) {
+        free(state);
         return 0;
+    }
+    HWND window = CreateDriverWindow(state);
+    HHOOK hook = window != NULL ? HookBoxes(process.dwThreadId) : NULL;
+    if (hook == NULL) {
+        DWORD error = GetLastError();
+        TerminateProcess(process.hProcess, 99);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+        if (window != NULL)
+            DestroyWindow(window);
+        free(state);
+        SetLastError(error);
+        return 0;
+    }
 
     DWORD timeoutMs = options->timeoutMs ? options->timeoutMs : 60000;
     DWORD notepadCloseMs = options->notepadCloseMs ? options->notepadCloseMs : 300;
-    DWORD startTick = GetTickCount();
-    HWND handled[DRIVER_MAX_BOXES];
-    int handledCount = 0;
-    int completed = 0;
+    state->startTick = GetTickCount();
     HWND notepad = NULL;
     DWORD notepadSeen = 0;
+    ResumeThread(process.hThread);
 
-    while (WaitForSingleObject(process.hProcess, 25) == WAIT_TIMEOUT) {
-        if (GetTickCount() - startTick > timeoutMs) {
+    while (MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, 25, QS_ALLINPUT) != WAIT_OBJECT_0) {
+        PumpMessages();
+        if (GetTickCount() - state->startTick > timeoutMs) {
             run->timedOut = 1;
             TerminateProcess(process.hProcess, 99);
             WaitForSingleObject(process.hProcess, 5000);
             break;
-        }
-        WindowScan boxes;
-        FindWindows(process.dwProcessId, "#32770", &boxes);
-        for (int i = 0; i < boxes.count; i++) {
-            int known = 0;
-            for (int j = 0; j < handledCount; j++)
-                known |= handled[j] == boxes.found[i];
-            DriverBox box;
-            if (known || run->boxCount >= DRIVER_MAX_BOXES || !ReadMessageBox(boxes.found[i], &box))
-                continue;
-            ReadLog(process.dwProcessId, run);
-            box.logCount = run->logCount;
-            box.atMs = GetTickCount() - startTick;
-            if (options->probeFile)
-                box.probeSeen = GetFileAttributesA(options->probeFile) != INVALID_FILE_ATTRIBUTES;
-            PROCESS_MEMORY_COUNTERS memory;
-            memory.cb = sizeof memory;
-            if (GetProcessMemoryInfo(process.hProcess, &memory, sizeof memory))
-                box.peakWorkingSetKb = (unsigned long)(memory.PeakWorkingSetSize / 1024);
-            run->boxes[run->boxCount++] = box;
-            handled[handledCount++] = boxes.found[i];
-            if (strncmp(box.text, kCompletionPrefix, sizeof kCompletionPrefix - 1) == 0)
-                completed = 1;
-            PostMessageA(boxes.found[i], WM_COMMAND, IDOK, 0);
         }
 
         // Notepad, started by the view row, blocks the run until it is closed.
@@ -206,30 +300,30 @@ int DriveProgramWith(const DriverOptions* options, DriverRun* run)
             }
         }
 
-        if (completed && run->boxCount == handledCount) {
-            WindowScan open;
-            if (FindWindows(process.dwProcessId, "#32770", &open) == 0) {
-                WindowScan main;
-                if (FindWindows(process.dwProcessId, "UpdateEXE", &main)) {
-                    if (options->holdFile) {
-                        char marker[MAX_PATH];
-                        snprintf(marker, sizeof marker, "%s.ready", options->holdFile);
-                        TouchFile(marker);
-                        snprintf(marker, sizeof marker, "%s.done", options->holdFile);
-                        WaitForFile(marker, 60000);
-                    }
-                    ReadLog(process.dwProcessId, run);
-                    PostMessageA(main.found[0], WM_CLOSE, 0, 0);
-                    run->windowClosed = 1;
-                    completed = 0;
+        if (state->completed && state->openBoxes == 0) {
+            WindowScan main;
+            if (FindWindows(process.dwProcessId, "UpdateEXE", &main)) {
+                if (options->holdFile) {
+                    char marker[MAX_PATH];
+                    snprintf(marker, sizeof marker, "%s.ready", options->holdFile);
+                    TouchFile(marker);
+                    snprintf(marker, sizeof marker, "%s.done", options->holdFile);
+                    WaitForFile(marker, 60000);
                 }
+                ReadLog(process.dwProcessId, run);
+                PostMessageA(main.found[0], WM_CLOSE, 0, 0);
+                run->windowClosed = 1;
+                state->completed = 0;
             }
         }
     }
-    run->elapsedMs = GetTickCount() - startTick;
+    run->elapsedMs = GetTickCount() - state->startTick;
     GetExitCodeProcess(process.hProcess, &run->exitCode);
+    UnhookWindowsHookEx(hook);
+    DestroyWindow(window);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
+    free(state);
     return 1;
 }
 

@@ -1,5 +1,6 @@
-// Test bench driver: starts a Windows program, records and dismisses its message boxes, reads the
-// utility's log list box, closes its window after the completion box and reports the exit code.
+// Test bench driver: starts a Windows program, records and dismisses its message boxes as a hook on its
+// main thread reports them (box_hook.h; a box of another thread is not seen, and the run times out), reads
+// the utility's log list box, closes its window after the completion box and reports the exit code.
 #ifndef TIDEWAR_TESTS_GUI_DRIVER_H
 #define TIDEWAR_TESTS_GUI_DRIVER_H
 
@@ -47,13 +48,13 @@ int DriveProgramWith(const DriverOptions* options, DriverRun* run);
 int DriveProgram(const char* commandLine, const char* currentDir, const char* extraPath, DWORD timeoutMs,
                  DriverRun* run);
 
-// In-process: a thread that records and dismisses every message box this process shows.
+// In-process: records and dismisses every message box that the calling thread shows from now on.
 int BoxWatcherStart(void);
 int BoxWatcherStop(void);
 int BoxWatcherCount(void);
 int BoxWatcherGet(int index, DriverBox* box);
 
-// Reads a message box window into box; 1 when hwnd is a visible message box.
+// Reads a message box window into box (it may not be shown yet); 1 when hwnd is a message box.
 int ReadMessageBox(HWND hwnd, DriverBox* box);
 
 #endif

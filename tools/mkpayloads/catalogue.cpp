@@ -17,7 +17,7 @@ const StandinPayload* FindPayload(unsigned id)
     return 0;
 }
 
-void PayloadFileName(const StandinPayload* info, char* name)
+void PayloadFileName(const StandinPayload* info, char name[PATH_SIZE])
 {
-    snprintf(name, 260, "%u-%s", info->id, info->target);
+    snprintf(name, PATH_SIZE, "%u-%s", info->id, info->target);
 }

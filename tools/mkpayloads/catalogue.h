@@ -4,6 +4,8 @@
 #ifndef TIDEWAR_MKPAYLOADS_CATALOGUE_H
 #define TIDEWAR_MKPAYLOADS_CATALOGUE_H
 
+#include "game_path.h"
+
 #include <stdint.h>
 
 enum PayloadKind {
@@ -29,7 +31,7 @@ extern const unsigned kPayloadCount;
 // The row of an id, or null.
 const StandinPayload* FindPayload(unsigned id);
 
-// "<id>-<target>" into name (260 bytes).
-void PayloadFileName(const StandinPayload* info, char* name);
+// "<id>-<target>" into name.
+void PayloadFileName(const StandinPayload* info, char name[PATH_SIZE]);
 
 #endif

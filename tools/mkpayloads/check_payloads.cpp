@@ -90,7 +90,7 @@ int CheckPayloads(const char* dir)
     int ok = 1;
     for (unsigned i = 0; i < kPayloadCount; i++) {
         const StandinPayload* info = &kPayloads[i];
-        char name[260], path[600];
+        char name[PATH_SIZE], path[600];
         PayloadFileName(info, name);
         snprintf(path, sizeof path, "%s/%s", dir, name);
         const char* problem = LoadFile(path) ? CheckOne(info) : "missing";

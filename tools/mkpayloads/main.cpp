@@ -52,7 +52,7 @@ static int WriteFiles(const char* dir)
         default:
             continue;
         }
-        char name[260], path[600];
+        char name[PATH_SIZE], path[600];
         PayloadFileName(info, name);
         snprintf(path, sizeof path, "%s/%s", dir, name);
         if (!SaveBytes(&gPayload, path))
@@ -97,7 +97,7 @@ int main(int argc, char** argv)
     } else if (argc == 3 && strcmp(argv[1], "name") == 0) {
         const StandinPayload* info = PayloadArgument(argv[2]);
         if (info) {
-            char name[260];
+            char name[PATH_SIZE];
             PayloadFileName(info, name);
             printf("%s\n", name);
         }

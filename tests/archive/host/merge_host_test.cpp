@@ -34,11 +34,7 @@ protected:
     {
         WriteText(folder + "Maps.zgf", Text(DeliveredArchive(entries)));
     }
-    void Rebuild()
-    {
-        SetRebuildTarget("Maps.zgf");
-        RebuildArchive();
-    }
+    void Rebuild() { RebuildArchive("Maps.zgf"); }
     // Entries of the rebuilt archive in directory order, after the archive rules were checked.
     std::vector<TestEntry> Result()
     {
@@ -158,13 +154,30 @@ TEST_F(HostMerge, NameOverflowDeletesTheOpenTemporaryArchive)
             CleanupListAdd(temp.c_str());
             StringResource* pool = nullptr;
             unsigned char* block = NewArchiveHeader(1, 4, &pool);
-            TransientFile file;
-            CreateTempArchive(temp.c_str(), block, &file);
+            CreateTempArchive(temp.c_str(), block);
             StringResourceAdd(pool, "ABC");
             StringResourceAdd(pool, "D");
         },
         ::testing::ExitedWithCode(4), "No more space in string resource 0x.*! Falied on 'D'!");
     EXPECT_EQ(std::vector<std::string>{}, FolderNames(folder));
+}
+
+TEST_F(HostMerge, TargetTooLongForTheGameDirectoryEndsBeforeAnyWork)
+{
+    // Found before the pending files are searched: with a file pending and with none, nothing is written.
+    std::string target(300, 't');
+    Archive({{"A", "aaa", 100}});
+    std::string before = FileText(folder + "Maps.zgf");
+    for (const char* pending : {"", "Pend.zgm"}) {
+        SCOPED_TRACE(pending);
+        if (pending[0] != '\0') {
+            WriteText(folder + pending, "pending");
+            FileProcessListPush(pending);
+        }
+        EXPECT_EXIT(RebuildArchive(target.c_str()), ::testing::ExitedWithCode(14), "Can't open t+!");
+        EXPECT_EQ(before, FileText(folder + "Maps.zgf"));
+        EXPECT_EQ(0, gCleanupList.count);
+    }
 }
 
 TEST_F(HostMerge, QueuedNameTooLongForTheGameDirectoryMatchesNothing)

@@ -98,7 +98,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
 
     bool valid = CheckArchiveHeader((const ArchiveHeader*)archive.data(), archive.size()) == ZGF_CHECK_OK
                  && CheckDirectory(archive.data(), archive.size()) == ZGF_CHECK_OK;
-    SetRebuildTarget("Maps.zgf");
     if (setjmp(sFatal) != 0) {
         Check(!valid, "a valid old archive ended in a fatal exit");
         Check(sFatalCode == 15 || sFatalCode == 16, "an unexpected exit code");
@@ -107,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
             Check(name.find(".tmp") == std::string::npos, "a fatal exit left the temporary archive");
         return 0;
     }
-    RebuildArchive();
+    RebuildArchive("Maps.zgf");
     Check(pushed.empty() || valid, "a damaged old archive was merged");
 
     std::string result = FileText(folder + "Maps.zgf");

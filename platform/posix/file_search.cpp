@@ -1,10 +1,11 @@
-// POSIX twin of the file search of platform.h, for host builds: the last component of the pattern is
+// POSIX twin of file_search.h, for host builds: the last component of the pattern is
 // matched as Windows matches it, '*' and '?' and the case of letters ignored.
-#include "platform.h"
+#include "file_search.h"
 #include "path_split.h"
 
 #include <dirent.h>
 #include <fnmatch.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>

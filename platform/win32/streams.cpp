@@ -1,9 +1,7 @@
-// Windows implementation of the streams, removal and fatal box of platform.h.
-#include "platform.h"
-#include "update.h"
+// Windows implementation of streams.h.
+#include "streams.h"
 
-#include <windows.h>
-#include <stdlib.h>
+#include <stdio.h>
 
 FILE* StreamOpenRead(const char* path)
 {
@@ -34,15 +32,4 @@ int StreamSize(FILE* stream, uint64_t* size)
 void CloseAllStreams(void)
 {
     _fcloseall();
-}
-
-void RemoveFile(const char* path)
-{
-    DeleteFileA(path);
-}
-
-void ShowFatalBoxAndExit(int exitCode, const char* text)
-{
-    MessageBoxA(nullptr, text, kBoxCaption, MB_OK | MB_ICONERROR);
-    exit(exitCode);
 }

@@ -1,6 +1,6 @@
-// Windows implementation of the file search of platform.h: FindFirstFileA and FindNextFileA reduced to the
+// Windows implementation of file_search.h: FindFirstFileA and FindNextFileA reduced to the
 // fields a ZGF entry keeps.
-#include "platform.h"
+#include "file_search.h"
 
 #include <windows.h>
 #include <string.h>

@@ -1,13 +1,24 @@
-// Windows implementation of the transient files of platform.h: the file's delete disposition is set at
-// once and called off only at the commit, so the system removes it when the process ends before that.
-#include "platform.h"
+// Windows implementation of transient_file.h: the file's delete disposition is set at once and called off
+// only at the commit, so the system removes it when the process ends before that.
+#include "transient_file.h"
+#include "game_path.h"
 
 #include <windows.h>
 
 #include <fcntl.h>
 #include <io.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+
+struct BackgroundFlush;
+
+struct TransientFile {
+    FILE* stream;               // binary writing; closing it closes the file
+    HANDLE handle;              // the system's handle of the file
+    BackgroundFlush* flusher;   // the background flush of TransientFileFlushAhead; null until first asked for
+    char path[PATH_SIZE];
+};
 
 // A thread that flushes the file each time it is woken, while the writer goes on: the disk then takes
 // the data as it comes instead of all of it at the seal.
@@ -47,7 +58,7 @@ static BackgroundFlush* StartBackgroundFlush(HANDLE file)
 // Waits for a flush that is under way and ends the thread, before the file is sealed or closed.
 static void StopBackgroundFlush(TransientFile* file)
 {
-    BackgroundFlush* flush = (BackgroundFlush*)file->flusher;
+    BackgroundFlush* flush = file->flusher;
     if (flush == NULL)
         return;
     InterlockedExchange(&flush->stop, 1);
@@ -66,39 +77,73 @@ static int SetDeleteDisposition(HANDLE handle, BOOL remove)
     return SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition) != 0;
 }
 
-int TransientFileCreate(const char* path, TransientFile* file)
+// Closes the stream (and with it the file), removes the file when asked to, and frees the record; 1 when
+// the close succeeded.
+static int CloseAndFree(TransientFile* file, int remove)
 {
-    memset(file, 0, sizeof *file);
+    StopBackgroundFlush(file);
+    int closed = fclose(file->stream) == 0;
+    if (remove)
+        DeleteFileA(file->path);
+    free(file);
+    return closed;
+}
+
+TransientFile* TransientFileCreate(const char* path, size_t bufferSize)
+{
+    TransientFile* file = (TransientFile*)calloc(1, sizeof *file);
+    if (file == NULL || !CopyPath(file->path, path)) {
+        free(file);
+        return NULL;
+    }
     // DELETE access lets the disposition be set and cleared on this handle; sharing delete lets the file
     // be renamed while it is still open.
     HANDLE handle = CreateFileA(path, GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE, NULL, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, NULL);
-    if (handle == INVALID_HANDLE_VALUE)
-        return 0;
+    if (handle == INVALID_HANDLE_VALUE) {
+        free(file);
+        return NULL;
+    }
     // Where the file system cannot mark it (none that Windows runs a game from), the file still works; a
     // rerun then empties it again under the same name.
     SetDeleteDisposition(handle, TRUE);
     int descriptor = _open_osfhandle((intptr_t)handle, _O_BINARY | _O_WRONLY);
     if (descriptor == -1) {
         CloseHandle(handle);
-        return 0;
+        free(file);
+        return NULL;
     }
     file->stream = _fdopen(descriptor, "wb");
     if (file->stream == NULL) {
         _close(descriptor);
-        return 0;
+        free(file);
+        return NULL;
     }
-    file->handle = (void*)handle;
-    return 1;
+    file->handle = handle;
+    // Under Wine each write is a round trip; a large buffer folds many small writes into few. Without it
+    // (no memory) the default buffer serves.
+    if (bufferSize != 0)
+        setvbuf(file->stream, NULL, _IOFBF, bufferSize);
+    return file;
+}
+
+int TransientFileWrite(TransientFile* file, const void* bytes, size_t count)
+{
+    return count == 0 || fwrite(bytes, count, 1, file->stream) == 1;
+}
+
+int TransientFileWriteAt(TransientFile* file, uint64_t offset, const void* bytes, size_t count)
+{
+    return _fseeki64(file->stream, (__int64)offset, SEEK_SET) == 0 && TransientFileWrite(file, bytes, count);
 }
 
 void TransientFileFlushAhead(TransientFile* file)
 {
     // Without a thread (no memory, no handle) the seal alone flushes, as it always does.
     if (file->flusher == NULL)
-        file->flusher = StartBackgroundFlush((HANDLE)file->handle);
+        file->flusher = StartBackgroundFlush(file->handle);
     if (file->flusher != NULL)
-        SetEvent(((BackgroundFlush*)file->flusher)->wake);
+        SetEvent(file->flusher->wake);
 }
 
 int TransientFileSeal(TransientFile* file, uint64_t expectedSize)
@@ -108,35 +153,27 @@ int TransientFileSeal(TransientFile* file, uint64_t expectedSize)
     // write can take fewer bytes than asked without an error: only the size on disk tells.
     if (ferror(file->stream) || fflush(file->stream) != 0)
         return 0;
-    if (!FlushFileBuffers((HANDLE)file->handle))
+    if (!FlushFileBuffers(file->handle))
         return 0;
     LARGE_INTEGER size;
-    if (!GetFileSizeEx((HANDLE)file->handle, &size))
+    if (!GetFileSizeEx(file->handle, &size))
         return 0;
     return (uint64_t)size.QuadPart == expectedSize;
 }
 
-int TransientFileCommit(TransientFile* file, const char* path, const char* targetPath)
+int TransientFileCommit(TransientFile* file, const char* targetPath)
 {
     StopBackgroundFlush(file);
-    int renamed = SetDeleteDisposition((HANDLE)file->handle, FALSE)
-                  && MoveFileExA(path, targetPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    int renamed = SetDeleteDisposition(file->handle, FALSE)
+                  && MoveFileExA(file->path, targetPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!renamed)
-        SetDeleteDisposition((HANDLE)file->handle, TRUE);
-    int closed = fclose(file->stream) == 0;
-    file->stream = NULL;
-    file->handle = NULL;
-    if (!renamed)
-        DeleteFileA(path);
+        SetDeleteDisposition(file->handle, TRUE);
+    int closed = CloseAndFree(file, !renamed);
     return renamed && closed;
 }
 
-void TransientFileDiscard(TransientFile* file, const char* path)
+void TransientFileDiscard(TransientFile* file)
 {
-    StopBackgroundFlush(file);
-    if (file->stream != NULL)
-        fclose(file->stream);
-    file->stream = NULL;
-    file->handle = NULL;
-    DeleteFileA(path);
+    if (file != NULL)
+        CloseAndFree(file, 1);
 }

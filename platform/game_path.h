@@ -1,6 +1,6 @@
-// Paths in the game directory. Portable: the archive code builds on the host too.
-#ifndef TIDEWAR_APP_GAME_PATH_H
-#define TIDEWAR_APP_GAME_PATH_H
+// Paths in the game directory: portable, for every room and the host builds.
+#ifndef TIDEWAR_PLATFORM_GAME_PATH_H
+#define TIDEWAR_PLATFORM_GAME_PATH_H
 
 // Every path buffer of the program: the platform's path limit of 260 bytes with the terminator.
 enum { PATH_SIZE = 260 };
@@ -13,5 +13,8 @@ const char* GameDirectory(void);
 // the base name and extension of fileName (any directory part of it is dropped). Returns 0, leaving
 // fullPath empty, when the path would not fit in PATH_SIZE bytes.
 int MakeGamePath(char fullPath[PATH_SIZE], const char* fileName);
+
+// Copies a path whole into a path buffer; 0, leaving the buffer empty, when it would not fit.
+int CopyPath(char destination[PATH_SIZE], const char* source);
 
 #endif

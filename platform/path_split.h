@@ -1,7 +1,7 @@
 // Splitting of Windows paths into drive, directory and file name, without Win32, so that the archive
 // format code and the tools share it.
-#ifndef TIDEWAR_APP_PATH_SPLIT_H
-#define TIDEWAR_APP_PATH_SPLIT_H
+#ifndef TIDEWAR_PLATFORM_PATH_SPLIT_H
+#define TIDEWAR_PLATFORM_PATH_SPLIT_H
 
 #include <stddef.h>
 

@@ -4,6 +4,16 @@
 
 #include <string.h>
 
+int CopyPath(char destination[PATH_SIZE], const char* source)
+{
+    size_t length = strlen(source);
+    destination[0] = '\0';
+    if (length >= PATH_SIZE)
+        return 0;
+    memcpy(destination, source, length + 1);
+    return 1;
+}
+
 int MakeGamePath(char fullPath[PATH_SIZE], const char* fileName)
 {
     const char* directory = GameDirectory();

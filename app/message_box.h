@@ -1,0 +1,11 @@
+// The utility's message boxes, owned by its main window. Defined by message_box.cpp.
+#ifndef TIDEWAR_APP_MESSAGE_BOX_H
+#define TIDEWAR_APP_MESSAGE_BOX_H
+
+#include "printf_like.h"
+
+// Shows a box of the given type (MB_ICONERROR for errors, MB_OK for the two that report none) with the
+// formatted text, owned by the main window, and returns when it is dismissed.
+void ShowBox(unsigned type, const char* format, ...) PRINTF_LIKE(2, 3);
+
+#endif

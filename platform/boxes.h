@@ -1,0 +1,19 @@
+// The program's message boxes and the end of the process after a fatal one. Implemented by win32/boxes.cpp
+// and, for host builds, posix/boxes.cpp.
+#ifndef TIDEWAR_PLATFORM_BOXES_H
+#define TIDEWAR_PLATFORM_BOXES_H
+
+// Caption of every message box of the utility.
+extern const char kBoxCaption[];
+
+// The box kinds, with the values the system gives them.
+enum { BOX_PLAIN = 0x0, BOX_ERROR = 0x10 };
+
+// Shows text in a box of that kind, captioned kBoxCaption and owned by owner (a window; null for none),
+// and returns when it is dismissed.
+void ShowSystemBox(void* owner, unsigned type, const char* text);
+
+// Shows the fatal error box (no owner, the error icon, the text as it is) and ends the process.
+[[noreturn]] void ShowFatalBoxAndExit(int exitCode, const char* text);
+
+#endif

@@ -1,0 +1,103 @@
+// POSIX twin of transient_file.h, for host builds: a transient file not yet committed is removed at the
+// process's normal end or a fatal exit (a kill is the host's to judge). The open ones are chained.
+#include "transient_file.h"
+#include "game_path.h"
+#include "open_transient_files.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+struct TransientFile {
+    FILE* stream;
+    TransientFile* next;   // the file opened before this one and still open
+    char path[PATH_SIZE];
+};
+
+static TransientFile* sOpenFiles;
+
+static void Unchain(TransientFile* file)
+{
+    for (TransientFile** link = &sOpenFiles; *link != nullptr; link = &(*link)->next) {
+        if (*link == file) {
+            *link = file->next;
+            return;
+        }
+    }
+}
+
+// Removes the file when asked to (an open file may go here), then closes and frees it; 1 when the close
+// succeeded.
+static int CloseAndFree(TransientFile* file, int remove)
+{
+    if (remove)
+        unlink(file->path);
+    Unchain(file);
+    int closed = fclose(file->stream) == 0;
+    free(file);
+    return closed;
+}
+
+void RemoveOpenTransientFiles(void)
+{
+    while (sOpenFiles != nullptr)
+        CloseAndFree(sOpenFiles, 1);
+}
+
+TransientFile* TransientFileCreate(const char* path, size_t bufferSize)
+{
+    static int registered;
+    if (!registered)
+        registered = atexit(RemoveOpenTransientFiles) == 0;
+    TransientFile* file = (TransientFile*)calloc(1, sizeof *file);
+    if (file == nullptr || !CopyPath(file->path, path)) {
+        free(file);
+        return nullptr;
+    }
+    file->stream = fopen(path, "wb");
+    if (file->stream == nullptr) {
+        free(file);
+        return nullptr;
+    }
+    if (bufferSize != 0)
+        setvbuf(file->stream, nullptr, _IOFBF, bufferSize);
+    file->next = sOpenFiles;
+    sOpenFiles = file;
+    return file;
+}
+
+int TransientFileWrite(TransientFile* file, const void* bytes, size_t count)
+{
+    return count == 0 || fwrite(bytes, count, 1, file->stream) == 1;
+}
+
+int TransientFileWriteAt(TransientFile* file, uint64_t offset, const void* bytes, size_t count)
+{
+    return fseeko(file->stream, (off_t)offset, SEEK_SET) == 0 && TransientFileWrite(file, bytes, count);
+}
+
+// The host tests need no head start: the seal's flush is all there is.
+void TransientFileFlushAhead(TransientFile*) {}
+
+int TransientFileSeal(TransientFile* file, uint64_t expectedSize)
+{
+    if (ferror(file->stream) || fflush(file->stream) != 0 || fsync(fileno(file->stream)) != 0)
+        return 0;
+    struct stat info;
+    return fstat(fileno(file->stream), &info) == 0 && (uint64_t)info.st_size == expectedSize;
+}
+
+int TransientFileCommit(TransientFile* file, const char* targetPath)
+{
+    int renamed = rename(file->path, targetPath) == 0;
+    int closed = CloseAndFree(file, !renamed);
+    return renamed && closed;
+}
+
+void TransientFileDiscard(TransientFile* file)
+{
+    if (file != nullptr)
+        CloseAndFree(file, 1);
+}

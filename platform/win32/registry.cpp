@@ -1,0 +1,35 @@
+// Windows implementation of registry.h.
+#include "registry.h"
+
+#include <windows.h>
+#include <string.h>
+
+long ReadRegistryValue(RegistryRoot root, const char* subKey, const char* valueName, char* buffer, uint32_t bufferSize,
+                       uint32_t type)
+{
+    HKEY key;
+    LONG status = RegOpenKeyExA((HKEY)root, subKey, 0, KEY_READ, &key);
+    if (status != ERROR_SUCCESS)
+        return status;
+    // The registry hands back a string's bytes as stored: one stored without its terminator, filling the
+    // whole buffer, would leave the buffer unterminated.
+    memset(buffer, 0, bufferSize);
+    DWORD size = bufferSize;
+    DWORD valueType = type;
+    status = RegQueryValueExA(key, valueName, NULL, &valueType, (BYTE*)buffer, &size);
+    RegCloseKey(key);
+    if (status == ERROR_SUCCESS && memchr(buffer, '\0', bufferSize) == NULL)
+        status = ERROR_MORE_DATA;
+    if (status != ERROR_SUCCESS)
+        buffer[0] = '\0';
+    return status;
+}
+
+void WriteRegistryBinary(RegistryRoot root, const char* subKey, const char* valueName, const void* data, uint32_t size)
+{
+    HKEY key;
+    if (RegOpenKeyExA((HKEY)root, subKey, 0, KEY_WRITE, &key) != ERROR_SUCCESS)
+        return;
+    RegSetValueExA(key, valueName, 0, REG_BINARY, (const BYTE*)data, size);
+    RegCloseKey(key);
+}
