@@ -187,11 +187,15 @@ int RunProcessActions(ProcessActionTable table)
             return 0;
         }
         // The first file written as the version mark waits for the end of the walk; the others take their
-        // names at once, a queued file before it is queued.
-        if (output.sealed && !(IsVersionMark(row->target) && DeferOutputFile(&versionMark, &output.file)))
+        // names at once, a queued file before it is queued. A queued file stays held from here to its delete
+        // row, so that the rebuild merges the bytes this row wrote and nothing put in their place.
+        if (kind == KIND_QUEUE) {
+            HeldFile* held = CommitOutputFileHeld(&output.file);
+            FileProcessListPushHeld(row->target, held);
+            KeepHeldFile(held);
+        } else if (output.sealed && !(IsVersionMark(row->target) && DeferOutputFile(&versionMark, &output.file))) {
             CommitOutputFile(&output.file);
-        if (kind == KIND_QUEUE)
-            FileProcessListPush(row->target);
+        }
     }
     CommitDeferredOutput(&versionMark);
     return 1;

@@ -3,11 +3,36 @@
 #include "notepad.h"
 #include "update.h"
 
+enum { HELD_FILES_ROOM = 64 };   // a table queues a dozen files
+
+static HeldFile* sHeldFiles[HELD_FILES_ROOM];
+
+void KeepHeldFile(HeldFile* held)
+{
+    if (held == NULL)
+        return;
+    for (int i = 0; i < HELD_FILES_ROOM; i++) {
+        if (sHeldFiles[i] == NULL) {
+            sHeldFiles[i] = held;
+            return;
+        }
+    }
+    HeldFileRelease(held);
+}
+
 void DeleteGameFile(const char* fileName)
 {
     char path[PATH_SIZE];
-    if (MakeGamePath(path, fileName))
-        RemoveFile(path);
+    if (!MakeGamePath(path, fileName))
+        return;
+    for (int i = 0; i < HELD_FILES_ROOM; i++) {
+        if (sHeldFiles[i] != NULL && _stricmp(HeldFilePath(sHeldFiles[i]), path) == 0) {
+            HeldFileDelete(sHeldFiles[i]);
+            sHeldFiles[i] = NULL;
+            return;
+        }
+    }
+    RemoveFile(path);
 }
 
 void ViewWithNotepad(const char* fileName)

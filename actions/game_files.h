@@ -1,8 +1,16 @@
-// The delete and view rows: files of the game directory handed to the platform.
+// The delete and view rows, and the queued files held between their rows: files of the game directory
+// handed to the platform.
 #ifndef TIDEWAR_ACTIONS_GAME_FILES_H
 #define TIDEWAR_ACTIONS_GAME_FILES_H
 
-// Deletes a file of the game directory; the outcome is not examined.
+#include "held_file.h"
+
+// Keeps a queued file held until its delete row; a null one, or one past the room, is let go at once.
+void KeepHeldFile(HeldFile* held);
+
+// Deletes a file of the game directory: a held file of that name through its handle, any other only when
+// it is a regular file of the folder with one link (a link or a directory stays, and what a link leads to
+// is never touched). The outcome is not examined.
 void DeleteGameFile(const char* fileName);
 
 // Shows a file of the game directory in Notepad and returns when Notepad has ended.

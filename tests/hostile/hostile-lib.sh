@@ -11,6 +11,10 @@ lobby_key='HKLM\SOFTWARE\Microsoft\DirectPlay\Applications\Tidewar'
 completion='Tidewar is now updated!\nTo Exit click on the X in the upper right corner.'
 zgf=$tw_build/payload-check-tools/tools/zgf
 payloads=$tw_source/payloads
+# A command that Wine's programs are run under (runuser, for another user), and that user, who then owns
+# the game folder.
+run_as=()
+game_owner=""
 
 # bench_init NAME: the case folders under the prefix's C: drive: Game (the game folder), outside (the canary's
 # folder, watched), away (where a swap puts what it moves, not watched) and logs.
@@ -32,7 +36,7 @@ bench_init() {
 }
 
 wine_quiet() {
-  wine "$@" </dev/null >>"$root/logs/wine.log" 2>&1
+  "${run_as[@]}" wine "$@" </dev/null >>"$root/logs/wine.log" 2>&1
 }
 
 # register GAME_WIN: the lobby registration of a game folder and an empty publisher's key.
@@ -71,6 +75,7 @@ make_template() {
 lay_out() {
   rm -rf "$game" "$root/RealGame"
   cp -a "$1" "$game"
+  if [ -n "$game_owner" ]; then chown -R "$game_owner" "$game"; fi
 }
 
 # state DIR: one line per entry: name, kind, and the content's digest (an archive's by its entries' names and
@@ -108,7 +113,7 @@ archive_digest() {
 run_utility() {
   runs=$((runs + 1))
   report=$root/logs/report-$runs-$1.txt
-  wine "$tw_build/tests/guidriver.exe" --cwd "$root_win" --path-prepend "$root_win\\notepad" --notepad-ms 20 \
+  "${run_as[@]}" wine "$tw_build/tests/guidriver.exe" --cwd "$root_win" --path-prepend "$root_win\\notepad" --notepad-ms 20 \
     --timeout 120000 --reg-clear "$publisher_key" --reg-show "$publisher_key" -- "$root_win\\TidewarUpdate.exe" \
     </dev/null 2>&1 | tr -d '\r' >"$report"
 }

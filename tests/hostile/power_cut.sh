@@ -91,5 +91,9 @@ if [ -n "$flush_line" ] && [ -n "$rename_line" ] && [ "$flush_line" -gt "$rename
   problems+=("RegFlushKey after the program's rename")
 fi
 record "publisher key flushed before Tidewar.exe takes its name"
+echo "-- the recorded calls"
+grep -m 2 -E 'RegFlushKey\(' "$root/logs/relay.log" | sed 's/^/relay: /'
+grep -E "f(data)?sync\([0-9]+<$game_real>\)" "$root/logs/program.trace" | head -n 1 | sed 's/^/strace: /'
+awk -v exe="$game_real/Tidewar.exe" '$NF == exe' <<<"$server_changes" | sed 's/^/server: /'
 wine_quiet reg delete 'HKCU\Software\Wine\Debug' /v RelayInclude /f
 finish "power cut"
