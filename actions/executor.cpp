@@ -184,6 +184,7 @@ int RunProcessActions(ProcessActionTable table)
         memset(&output, 0, sizeof output);
         if (!RunRow(row, kind, &output)) {
             AbandonDeferredOutput(&versionMark);
+            ReleaseHeldFiles();
             return 0;
         }
         // The first file written as the version mark waits for the end of the walk; the others take their
@@ -198,5 +199,6 @@ int RunProcessActions(ProcessActionTable table)
         }
     }
     CommitDeferredOutput(&versionMark);
+    ReleaseHeldFiles();
     return 1;
 }

@@ -20,6 +20,15 @@ void KeepHeldFile(HeldFile* held)
     HeldFileRelease(held);
 }
 
+void ReleaseHeldFiles(void)
+{
+    for (int i = 0; i < HELD_FILES_ROOM; i++) {
+        if (sHeldFiles[i] != NULL)
+            HeldFileRelease(sHeldFiles[i]);
+        sHeldFiles[i] = NULL;
+    }
+}
+
 void DeleteGameFile(const char* fileName)
 {
     char path[PATH_SIZE];

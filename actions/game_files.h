@@ -8,6 +8,10 @@
 // Keeps a queued file held until its delete row; a null one, or one past the room, is let go at once.
 void KeepHeldFile(HeldFile* held);
 
+// Lets go every held file that no delete row took, at the walk's end: a held file shares no deleting, so a
+// program that opens it without sharing deletion (most readers) can open it only once it is let go.
+void ReleaseHeldFiles(void);
+
 // Deletes a file of the game directory: a held file of that name through its handle, any other only when
 // it is a regular file of the folder with one link (a link or a directory stays, and what a link leads to
 // is never touched). The outcome is not examined.
