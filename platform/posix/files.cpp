@@ -1,11 +1,9 @@
 // POSIX twin of files.h, for host builds: a name is checked without following a link at it.
 #include "files.h"
 #include "game_path.h"
-#include "path_split.h"
 
 #include <errno.h>
 #include <fcntl.h>
-#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,11 +46,8 @@ int FileIsReplaceable(const char* path)
 int FlushFolderOf(const char* path)
 {
     char directory[PATH_SIZE];
-    size_t length = PathDirectoryLength(path);
-    if (length == 0 || length >= sizeof directory)
+    if (!CopyPathFolder(directory, path))
         return 0;
-    memcpy(directory, path, length);
-    directory[length] = '\0';
     int descriptor = open(directory, O_RDONLY | O_DIRECTORY);
     if (descriptor < 0)
         return 0;

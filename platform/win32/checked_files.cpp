@@ -3,6 +3,8 @@
 #include "game_path.h"
 #include "path_split.h"
 
+#include <fcntl.h>
+#include <io.h>
 #include <string.h>
 
 enum { FINAL_PATH_SIZE = 2 * PATH_SIZE };
@@ -35,14 +37,7 @@ static int FinalPathIsName(HANDLE handle, const char* path)
     char final[FINAL_PATH_SIZE];
     if (!FinalPath(handle, final))
         return 1;
-    char directory[PATH_SIZE];
-    size_t directoryLength = PathDirectoryLength(path);
-    if (directoryLength == 0 || directoryLength >= sizeof directory)
-        return 0;
-    memcpy(directory, path, directoryLength);
-    directory[directoryLength] = '\0';
-    HANDLE folder =
-        CreateFileA(directory, FILE_READ_ATTRIBUTES, SHARE_ALL, NULL, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, NULL);
+    HANDLE folder = OpenFolderOf(path, FILE_READ_ATTRIBUTES);
     if (folder == INVALID_HANDLE_VALUE)
         return 0;
     char folderFinal[FINAL_PATH_SIZE];
@@ -120,6 +115,27 @@ int ClearReadOnlyOf(HANDLE checked, const char* path)
                   && SetFileInformationByHandle(writer, FileBasicInfo, &basic, sizeof basic);
     CloseHandle(writer);
     return cleared;
+}
+
+HANDLE OpenFolderOf(const char* path, DWORD access)
+{
+    char folder[PATH_SIZE];
+    if (!CopyPathFolder(folder, path))
+        return INVALID_HANDLE_VALUE;
+    return CreateFileA(folder, access, SHARE_ALL, NULL, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, NULL);
+}
+
+FILE* ReadingStreamOf(HANDLE handle)
+{
+    int descriptor = _open_osfhandle((intptr_t)handle, _O_BINARY | _O_RDONLY);
+    if (descriptor == -1) {
+        CloseHandle(handle);
+        return NULL;
+    }
+    FILE* stream = _fdopen(descriptor, "rb");
+    if (stream == NULL)
+        _close(descriptor);
+    return stream;
 }
 
 int SetDeleteDisposition(HANDLE handle, BOOL remove)

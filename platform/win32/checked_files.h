@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include <stdio.h>
+
 // Every share mode: a check must not fail because another program has the file open.
 enum { SHARE_ALL = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE };
 
@@ -31,5 +33,11 @@ int SameFile(HANDLE a, HANDLE b);
 int ClearReadOnlyOf(HANDLE checked, const char* path);
 
 int SetDeleteDisposition(HANDLE handle, BOOL remove);
+
+// A handle of the folder path is in, with the given access; INVALID_HANDLE_VALUE on failure.
+HANDLE OpenFolderOf(const char* path, DWORD access);
+
+// A binary reading stream over handle, which it takes over (closed on failure too); null on failure.
+FILE* ReadingStreamOf(HANDLE handle);
 
 #endif

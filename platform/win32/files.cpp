@@ -2,10 +2,8 @@
 #include "files.h"
 #include "checked_files.h"
 #include "game_path.h"
-#include "path_split.h"
 
 #include <windows.h>
-#include <string.h>
 
 int RemoveGameFile(const char* path, int* inTheWay)
 {
@@ -49,15 +47,8 @@ int FileIsReplaceable(const char* path)
 
 int FlushFolderOf(const char* path)
 {
-    char directory[PATH_SIZE];
-    size_t length = PathDirectoryLength(path);
-    if (length == 0 || length >= sizeof directory)
-        return 0;
-    memcpy(directory, path, length);
-    directory[length] = '\0';
     // A handle of the folder opened for writing flushes its entries (under Wine, an fsync of the directory).
-    HANDLE folder =
-        CreateFileA(directory, GENERIC_WRITE, SHARE_ALL, NULL, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, NULL);
+    HANDLE folder = OpenFolderOf(path, GENERIC_WRITE);
     if (folder == INVALID_HANDLE_VALUE)
         return 0;
     int flushed = FlushFileBuffers(folder) != 0;

@@ -5,8 +5,6 @@
 #include "checked_files.h"
 #include "held_file_make.h"
 
-#include <fcntl.h>
-#include <io.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -68,17 +66,11 @@ FILE* HeldFileRead(const HeldFile* held)
     // The copy shares the file's position with the held handle: the reading starts from the first byte.
     LARGE_INTEGER start;
     start.QuadPart = 0;
-    int descriptor = -1;
-    if (SetFilePointerEx(copy, start, NULL, FILE_BEGIN))
-        descriptor = _open_osfhandle((intptr_t)copy, _O_BINARY | _O_RDONLY);
-    if (descriptor == -1) {
+    if (!SetFilePointerEx(copy, start, NULL, FILE_BEGIN)) {
         CloseHandle(copy);
         return NULL;
     }
-    FILE* stream = _fdopen(descriptor, "rb");
-    if (stream == NULL)
-        _close(descriptor);
-    return stream;
+    return ReadingStreamOf(copy);
 }
 
 void HeldFileDelete(HeldFile* held)

@@ -2,8 +2,6 @@
 #include "streams.h"
 #include "checked_files.h"
 
-#include <fcntl.h>
-#include <io.h>
 #include <stdio.h>
 
 FILE* StreamOpenRead(const char* path)
@@ -14,17 +12,7 @@ FILE* StreamOpenRead(const char* path)
 FILE* StreamOpenGameFile(const char* path)
 {
     HANDLE handle = OpenGameFile(path, GENERIC_READ, FILE_SHARE_READ, NULL);
-    if (handle == INVALID_HANDLE_VALUE)
-        return NULL;
-    int descriptor = _open_osfhandle((intptr_t)handle, _O_BINARY | _O_RDONLY);
-    if (descriptor == -1) {
-        CloseHandle(handle);
-        return NULL;
-    }
-    FILE* stream = _fdopen(descriptor, "rb");
-    if (stream == NULL)
-        _close(descriptor);
-    return stream;
+    return handle != INVALID_HANDLE_VALUE ? ReadingStreamOf(handle) : NULL;
 }
 
 void StreamClose(FILE* stream)

@@ -1,7 +1,16 @@
 # The bench of the hostile-folder tests, sourced by their scripts: a stand-in installation in a Wine prefix
 # of its own (cmake/with-prefix), the real utility driven by guidriver.exe, a canary outside the game folder
 # watched by inotifywait, and the checks of what a player, and the owner of the canary, find afterwards.
-# Bash. Set tw_build (the win32 build) and tw_source before sourcing.
+# Bash. Sourced with the script's arguments: --build WIN32_BUILD --source SOURCE [--slice K/N].
+slice=1/1
+while [ $# -gt 0 ]; do
+  case $1 in
+    --slice) slice=$2; shift 2 ;;
+    --build) tw_build=$2; shift 2 ;;
+    --source) tw_source=$2; shift 2 ;;
+    *) echo "unknown argument $1"; exit 2 ;;
+  esac
+done
 tw_root=$tw_source
 . "$tw_root/tools/session-lib.sh"
 tw_wine_env "${WINEPREFIX:?WINEPREFIX is not set: run through cmake/with-prefix}"
@@ -158,12 +167,17 @@ watch_start() {
   inotifywait -m -r --format '%e %w%f' -e access,modify,close_write,move,create,delete,delete_self,move_self \
     "$root/outside" "$canary" >"$watch_log" 2>"$watch_log.err" &
   watch_pid=$!
+  watch_ready "$watch_log.err"
+}
+
+# watch_ready ERRORS: waits until the inotifywait whose errors go to ERRORS watches.
+watch_ready() {
   local _
   for _ in $(seq 1 200); do
-    grep -q 'Watches established' "$watch_log.err" 2>/dev/null && return 0
+    grep -q 'Watches established' "$1" 2>/dev/null && return 0
     sleep 0.02
   done
-  echo "inotifywait did not start"
+  echo "inotifywait did not start (errors: $1)"
   return 1
 }
 
@@ -230,6 +244,16 @@ finish() {
   for f in "${failures[@]}"; do echo "FAILED $f"; done
   echo "$1: $passed of $tried cases passed"
   [ "$passed" = "$tried" ] && [ "$tried" -gt 0 ]
+}
+
+# installation EDITION: the edition's template installation ($template) registered as the game, and the
+# state an undisturbed update of it leaves ($reference).
+installation() {
+  template=$root/logs/template
+  make_template "$1" "$template"
+  if [ -n "$game_owner" ]; then chown -R "$game_owner" "$root"; fi
+  register "$game_win"
+  reference_state "$template"
 }
 
 # reference_state TEMPLATE: the game folder after an undisturbed update of the template.

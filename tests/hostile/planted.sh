@@ -10,22 +10,10 @@
 set -u
 edition=$1
 shift
-slice=1/1
-while [ $# -gt 0 ]; do
-  case $1 in
-    --slice) slice=$2; shift 2 ;;
-    --build) tw_build=$2; shift 2 ;;
-    --source) tw_source=$2; shift 2 ;;
-    *) echo "unknown argument $1"; exit 2 ;;
-  esac
-done
-. "$(dirname "$0")/hostile-lib.sh"
+. "$(dirname "$0")/hostile-lib.sh" "$@"
 
 bench_init "planted-$edition-${slice%/*}"
-template=$root/logs/template
-make_template "$edition" "$template"
-register "$game_win"
-reference_state "$template"
+installation "$edition"
 
 # The files the edition's rows write: its targets, the queued ones among them, and the archives rebuilt.
 catalogue_targets() {

@@ -7,14 +7,7 @@
 # trace shows the call).
 #   power_cut.sh --build WIN32_BUILD --source SOURCE    (under cmake/with-prefix --no-server)
 set -u
-while [ $# -gt 0 ]; do
-  case $1 in
-    --build) tw_build=$2; shift 2 ;;
-    --source) tw_source=$2; shift 2 ;;
-    *) echo "unknown argument $1"; exit 2 ;;
-  esac
-done
-. "$(dirname "$0")/hostile-lib.sh"
+. "$(dirname "$0")/hostile-lib.sh" "$@"
 command -v strace >/dev/null || { echo "skipped: no strace"; exit 77; }
 
 # The server is ours to start, under its tracer (cmake/with-prefix --no-server leaves the prefix without one).

@@ -6,16 +6,9 @@
 # completely, as an undisturbed update of writable files does, and leave nothing read-only behind it.
 #   read_only.sh --build WIN32_BUILD --source SOURCE    (under cmake/with-prefix, run as root)
 set -u
-while [ $# -gt 0 ]; do
-  case $1 in
-    --build) tw_build=$2; shift 2 ;;
-    --source) tw_source=$2; shift 2 ;;
-    *) echo "unknown argument $1"; exit 2 ;;
-  esac
-done
 [ "$(id -u)" = 0 ] || { echo "skipped: runs as root, to run the update as another user"; exit 77; }
 command -v runuser >/dev/null && id nobody >/dev/null 2>&1 || { echo "skipped: no runuser or no user nobody"; exit 77; }
-. "$(dirname "$0")/hostile-lib.sh"
+. "$(dirname "$0")/hostile-lib.sh" "$@"
 
 # The user's own prefix: a full copy of the session's pristine one (a hard-linked copy would hand the
 # pristine prefix's files to the user), owned by the user; its own server, ended with it.
@@ -34,11 +27,7 @@ trap 'WINEPREFIX=$user_prefix "${run_as[@]}" wineserver -k >/dev/null 2>&1; rm -
 "${run_as[@]}" wineserver -p </dev/null >"$root/logs/server.log" 2>&1
 "${run_as[@]}" wine cmd /c exit </dev/null >>"$root/logs/services.log" 2>&1
 
-template=$root/logs/template
-make_template us "$template"
-chown -R nobody "$root"
-register "$game_win"
-reference_state "$template"
+installation us
 
 echo "== read-only files of a CD copy, the update run as an ordinary user"
 cases=("every file of the installation read-only" "a read-only leftover at Tidewar.exe~")

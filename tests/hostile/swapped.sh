@@ -9,20 +9,10 @@
 set -u
 edition=$1
 shift
-while [ $# -gt 0 ]; do
-  case $1 in
-    --build) tw_build=$2; shift 2 ;;
-    --source) tw_source=$2; shift 2 ;;
-    *) echo "unknown argument $1"; exit 2 ;;
-  esac
-done
-. "$(dirname "$0")/hostile-lib.sh"
+. "$(dirname "$0")/hostile-lib.sh" "$@"
 
 bench_init "swapped-$edition"
-template=$root/logs/template
-make_template "$edition" "$template"
-register "$game_win"
-reference_state "$template"
+installation "$edition"
 
 # swap: KIND NAME TRIGGER ARCHIVE. The watcher waits for TRIGGER (an inotify event and name in the game
 # folder), then replaces NAME by what KIND says, and notes whether the rebuild of ARCHIVE had begun by then.
@@ -70,13 +60,7 @@ start_swapper() {
     cat >/dev/null   # the watcher writes on until it is ended
   ) <"$fifo" &
   reader_pid=$!
-  local _
-  for _ in $(seq 1 200); do
-    grep -q 'Watches established' "$root/logs/swapper.err" 2>/dev/null && return 0
-    sleep 0.02
-  done
-  echo "the swapper's inotifywait did not start"
-  return 1
+  watch_ready "$root/logs/swapper.err"
 }
 
 stop_swapper() {
