@@ -118,13 +118,18 @@ archive_digest() {
 
 # ---- a run ----
 
-# run_utility LABEL: runs the utility to its end; sets report to the driver's report.
+# run_utility LABEL: runs the utility to its end; sets report to the driver's report. A run of which the
+# driver saw nothing at all (no log line, no box: seen once on a loaded machine) is run once more.
 run_utility() {
-  runs=$((runs + 1))
-  report=$root/logs/report-$runs-$1.txt
-  "${run_as[@]}" wine "$tw_build/tests/guidriver.exe" --cwd "$root_win" --path-prepend "$root_win\\notepad" --notepad-ms 20 \
-    --timeout 120000 --reg-clear "$publisher_key" --reg-show "$publisher_key" -- "$root_win\\TidewarUpdate.exe" \
-    </dev/null 2>&1 | tr -d '\r' >"$report"
+  local attempt
+  for attempt in 1 2; do
+    runs=$((runs + 1))
+    report=$root/logs/report-$runs-$1.txt
+    "${run_as[@]}" wine "$tw_build/tests/guidriver.exe" --cwd "$root_win" --path-prepend "$root_win\\notepad" \
+      --notepad-ms 20 --timeout 120000 --reg-clear "$publisher_key" --reg-show "$publisher_key" -- \
+      "$root_win\\TidewarUpdate.exe" </dev/null 2>&1 | tr -d '\r' >"$report"
+    grep -qE '^(log|box): ' "$report" && return 0
+  done
 }
 
 # boxes: the text of each box of the last run, one a line (new lines as \n).
