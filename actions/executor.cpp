@@ -191,9 +191,7 @@ int RunProcessActions(ProcessActionTable table)
         // names at once, a queued file before it is queued. A queued file stays held from here to its delete
         // row, so that the rebuild merges the bytes this row wrote and nothing put in their place.
         if (kind == KIND_QUEUE) {
-            HeldFile* held = CommitOutputFileHeld(&output.file);
-            FileProcessListPushHeld(row->target, held);
-            KeepHeldFile(held);
+            FileProcessListPushHeld(row->target, KeepHeldFile(CommitOutputFileHeld(&output.file)));
         } else if (output.sealed && !(IsVersionMark(row->target) && DeferOutputFile(&versionMark, &output.file))) {
             CommitOutputFile(&output.file);
         }

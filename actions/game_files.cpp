@@ -7,17 +7,18 @@ enum { HELD_FILES_ROOM = 64 };   // a table queues a dozen files
 
 static HeldFile* sHeldFiles[HELD_FILES_ROOM];
 
-void KeepHeldFile(HeldFile* held)
+HeldFile* KeepHeldFile(HeldFile* held)
 {
     if (held == NULL)
-        return;
+        return NULL;
     for (int i = 0; i < HELD_FILES_ROOM; i++) {
         if (sHeldFiles[i] == NULL) {
             sHeldFiles[i] = held;
-            return;
+            return held;
         }
     }
     HeldFileRelease(held);
+    return NULL;
 }
 
 void ReleaseHeldFiles(void)

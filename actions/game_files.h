@@ -5,8 +5,9 @@
 
 #include "held_file.h"
 
-// Keeps a queued file held until its delete row; a null one, or one past the room, is let go at once.
-void KeepHeldFile(HeldFile* held);
+// Keeps a queued file held until its delete row and returns it; one past the room is let go at once, and
+// null is returned then (as for a null one).
+HeldFile* KeepHeldFile(HeldFile* held);
 
 // Lets go every held file that no delete row took, at the walk's end: a held file shares no deleting, so a
 // program that opens it without sharing deletion (most readers) can open it only once it is let go.
