@@ -131,8 +131,7 @@ if(failed)
   message(FATAL_ERROR "Building zgf for the payload check failed (log: ${tw_check_tools}.log)")
 endif()
 
-set(TIDEWAR_PAYLOAD_SHA256 "" CACHE FILEPATH
-    "SHA-256 list that pins the payload files (default: <TIDEWAR_PAYLOAD_DIR>.sha256 when it exists)")
+# TIDEWAR_PAYLOAD_DIR and TIDEWAR_PAYLOAD_SHA256 come from cmake/PayloadFolder.cmake.
 set(tw_sums "${TIDEWAR_PAYLOAD_SHA256}")
 if("${tw_sums}" STREQUAL "" AND EXISTS ${TIDEWAR_PAYLOAD_DIR}.sha256)
   set(tw_sums ${TIDEWAR_PAYLOAD_DIR}.sha256)

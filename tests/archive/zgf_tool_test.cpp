@@ -149,7 +149,7 @@ TEST_F(ZgfTool, FollowsTheUsualCommandLineConventions)
     };
     const Case cases[] = {
         {"--help", 0, "usage: zgf list ARCHIVE", ""},
-        {"--version", 0, "zgf ", ""},
+        {"--version", 0, "zgf 1.3.3\nCopyright (C) 2001 Fernhill Vivozivevuv\n", ""},
         {"", 2, "", "zgf: no command given\nusage: zgf list"},
         {"bogus", 2, "", "zgf: unknown command: bogus\nusage:"},
         {"list", 2, "", "usage: zgf list ARCHIVE"},

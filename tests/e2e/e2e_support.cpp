@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <regex>
+#include <stdlib.h>
 #include <string.h>
 
 std::string UtilityPath()
 {
-    return WindowsPathOf(TIDEWAR_UTILITY_UNIX_PATH);
+    // The release steps run these tests on the executable they are about to ship.
+    const char* chosen = getenv("TIDEWAR_UTILITY_UNDER_TEST");
+    return WindowsPathOf(chosen != NULL && chosen[0] != '\0' ? chosen : TIDEWAR_UTILITY_UNIX_PATH);
 }
 
 std::string BesideTestProgram(const char* name)

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-// Windows path of the built TidewarUpdate.exe (reached through Wine's Z: drive).
+// Windows path of the built TidewarUpdate.exe (reached through Wine's Z: drive), or of the one that the
+// environment's TIDEWAR_UTILITY_UNDER_TEST names as a Unix path.
 std::string UtilityPath();
 // Windows path of a file beside the test program.
 std::string BesideTestProgram(const char* name);

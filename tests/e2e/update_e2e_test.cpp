@@ -277,18 +277,43 @@ TEST_P(UpdateRelease, EveryReleaseThatPassesTheGatesIsUpdated)
     delete run;
 }
 
-TEST_F(UpdateTest, SecondRunFindsTheNewReleaseAndChangesNothing)
+// Each edition's rerun recognises the release the first run installed, by the size of its executable:
+// the US rerun finds no row newer than "1.3.3" and completes; the International one refuses "2.2.3" as
+// newer than itself, as its gates do.
+struct RerunCase {
+    const char* edition;
+    DWORD oldExeSize;
+    const char* newVersion;
+    int logCount;
+    const char* box;
+};
+
+class SecondRun : public UpdateTest, public ::testing::WithParamInterface<RerunCase> {};
+
+static void PrintTo(const RerunCase& c, std::ostream* out)
 {
-    Install(468992, false);
+    *out << c.edition << " to " << c.newVersion;
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, SecondRun,
+                         ::testing::Values(RerunCase{"US", 468992, "1.3.3", 7, kDone},
+                                           RerunCase{"International", 469504, "2.2.3", 5,
+                                                     "This update is older than the current version of Tidewar."}),
+                         [](const ::testing::TestParamInfo<RerunCase>& info) { return info.param.edition; });
+
+TEST_P(SecondRun, FindsTheNewReleaseAndChangesNothing)
+{
+    Install(GetParam().oldExeSize, false);   // 1.2.0 or 2.0.5
     delete Run();
     std::string maps = FileText(kGame + "Maps.zgf"), exe = FileText(kGame + "Tidewar.exe");
     DeleteFileA((NotepadDir() + "\\notepad-calls.txt").c_str());
 
     DriverRun* run = Run();
-    ASSERT_EQ(7, run->logCount);
-    EXPECT_STREQ("Current Version: 1.3.3", run->log[4]);
+    ASSERT_GE(run->logCount, 5);
+    EXPECT_EQ(std::string("Current Version: ") + GetParam().newVersion, run->log[4]);
+    ASSERT_EQ(GetParam().logCount, run->logCount) << (run->boxCount > 0 ? run->boxes[0].text : "");
     ASSERT_EQ(1, run->boxCount);
-    EXPECT_STREQ(kDone, run->boxes[0].text);
+    EXPECT_STREQ(GetParam().box, run->boxes[0].text);
     EXPECT_EQ(0u, run->exitCode);
     EXPECT_TRUE(maps == FileText(kGame + "Maps.zgf"));
     EXPECT_TRUE(exe == FileText(kGame + "Tidewar.exe"));

@@ -24,22 +24,30 @@ static int BySourceName(const void* a, const void* b)
     return order != 0 ? order : x->argument - y->argument;
 }
 
-static int AppendFile(FILE* out, const SourceFile* file)
+// 1 when the file's bytes were written. A failure to read the file is told here (*told set); one to
+// write is left to the caller, with errno saying why.
+static int AppendFile(FILE* out, const SourceFile* file, int* told)
 {
     FILE* in = fopen(file->path, "rb");
-    if (in == nullptr) {
-        fprintf(stderr, "zgf: can't read %s: %s\n", file->path, strerror(errno));
-        return 0;
-    }
+    int readOk = in != nullptr, writeOk = 1;
     static unsigned char buffer[65536];
-    int ok = 1;
-    for (uint32_t left = file->size; ok && left > 0;) {
+    for (uint32_t left = file->size; readOk && writeOk && left > 0;) {
         size_t chunk = left < sizeof buffer ? left : sizeof buffer;
-        ok = fread(buffer, chunk, 1, in) == 1 && fwrite(buffer, chunk, 1, out) == 1;
+        readOk = fread(buffer, chunk, 1, in) == 1;
+        if (!readOk && !ferror(in))
+            errno = ENODATA;   // the file shrank after it was measured
+        writeOk = readOk && fwrite(buffer, chunk, 1, out) == 1;
         left -= (uint32_t)chunk;
     }
-    fclose(in);
-    return ok;
+    int error = errno;
+    if (in != nullptr)
+        fclose(in);
+    if (!readOk) {
+        fprintf(stderr, "zgf: can't read %s: %s\n", file->path, strerror(error));
+        *told = 1;
+    }
+    errno = error;
+    return readOk && writeOk;
 }
 
 // Sizes, names and the directory block; 0 with a message when the files cannot make an archive.
@@ -100,7 +108,10 @@ int ZgfCreate(int argc, char** argv)
         files[i].argument = i;
         int found = stat(files[i].path, &info) == 0;
         if (!found || !S_ISREG(info.st_mode)) {
-            fprintf(stderr, "zgf: can't read %s: %s\n", files[i].path, found ? "not a regular file" : strerror(errno));
+            const char* why = !found                  ? strerror(errno)
+                              : S_ISDIR(info.st_mode) ? strerror(EISDIR)
+                                                      : "not a regular file";
+            fprintf(stderr, "zgf: can't read %s: %s\n", files[i].path, why);
             free(files);
             return 1;
         }
@@ -119,15 +130,17 @@ int ZgfCreate(int argc, char** argv)
     int toStdout = strcmp(argv[0], "-") == 0;
     FILE* out = block == nullptr ? nullptr : toStdout ? stdout : fopen(argv[0], "wb");
     int ok = out != nullptr && fwrite(block, DirectoryHeader(block)->directorySize, 1, out) == 1;
+    int told = 0;
     for (int i = count - 1; ok && i >= 0; i--)
-        ok = AppendFile(out, &files[i]);
+        ok = AppendFile(out, &files[i], &told);
     int error = errno;
     if (out != nullptr && (toStdout ? fflush(out) != 0 : fclose(out) != 0)) {
         ok = 0;
         error = errno;
     }
     if (!ok && block != nullptr) {
-        fprintf(stderr, "zgf: can't write %s: %s\n", argv[0], strerror(error));
+        if (!told)
+            fprintf(stderr, "zgf: can't write %s: %s\n", toStdout ? "standard output" : argv[0], strerror(error));
         if (out != nullptr && !toStdout)
             remove(argv[0]);
     }

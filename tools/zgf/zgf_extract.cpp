@@ -41,14 +41,17 @@ static int ExtractEntry(LoadedArchive* archive, const ArchiveEntry* entry, const
         fprintf(stderr, "zgf: can't create %s: %s\n", path, strerror(errno));
         return 0;
     }
-    int ok = fseeko(archive->stream, entry->offset, SEEK_SET) == 0;
+    int sought = fseeko(archive->stream, entry->offset, SEEK_SET) == 0;
+    int ok = sought;
     static unsigned char buffer[65536];
     for (uint32_t left = entry->size; ok && left > 0;) {
         size_t chunk = left < sizeof buffer ? left : sizeof buffer;
         ok = fread(buffer, chunk, 1, archive->stream) == 1 && fwrite(buffer, chunk, 1, out) == 1;
         left -= (uint32_t)chunk;
     }
-    int error = ferror(archive->stream) ? EIO : errno;
+    int error = errno;
+    if (sought && !ok && !ferror(archive->stream) && !ferror(out))
+        error = ENODATA;   // the archive ended early: it shrank after it was checked
     if (fclose(out) != 0) {
         ok = 0;
         error = errno;

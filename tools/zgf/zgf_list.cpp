@@ -1,4 +1,5 @@
 // zgf list and zgf check.
+#include "tool_output.h"
 #include "zgf_load.h"
 
 #include <time.h>
@@ -33,7 +34,7 @@ int ZgfList(int argc, char** argv)
         printf("%10u %s %10u %s\n", entries[i].size, when, entries[i].offset, EntryName(archive.block, &entries[i]));
     }
     CloseArchive(&archive);
-    return 0;
+    return FinishStandardOutput("zgf") ? 0 : 1;
 }
 
 int ZgfCheck(int argc, char** argv)

@@ -21,12 +21,24 @@ static FILE* CopyStandardInput(void)
         }
     }
     if (ferror(stdin) || fflush(copy) != 0 || fseek(copy, 0, SEEK_SET) != 0) {
-        int error = ferror(stdin) ? EIO : errno;
+        int error = errno;
         fclose(copy);
         errno = error;
         return nullptr;
     }
     return copy;
+}
+
+// Reads count bytes at the stream's position; on a failure of the system (not the file's end) says why.
+static int ReadOrExplain(FILE* stream, void* bytes, size_t count, const char* path, int* explained)
+{
+    if (fread(bytes, count, 1, stream) == 1)
+        return 1;
+    if (ferror(stream)) {
+        fprintf(stderr, "zgf: can't read %s: %s\n", path, strerror(errno));
+        *explained = 1;
+    }
+    return 0;
 }
 
 int LoadArchive(const char* path, LoadedArchive* archive)
@@ -35,27 +47,37 @@ int LoadArchive(const char* path, LoadedArchive* archive)
     FILE* stream = strcmp(path, "-") == 0 ? CopyStandardInput() : fopen(path, "rb");
     struct stat info;
     if (stream == nullptr || fstat(fileno(stream), &info) != 0) {
-        fprintf(stderr, "zgf: can't open %s: %s\n", path, strerror(errno));
+        if (strcmp(path, "-") == 0)
+            fprintf(stderr, "zgf: can't read standard input: %s\n", strerror(errno));
+        else
+            fprintf(stderr, "zgf: can't open %s: %s\n", path, strerror(errno));
         if (stream != nullptr)
             fclose(stream);
         return 0;
     }
+    if (S_ISDIR(info.st_mode)) {
+        fprintf(stderr, "zgf: can't read %s: %s\n", path, strerror(EISDIR));
+        fclose(stream);
+        return 0;
+    }
     ArchiveHeader header;
     int check = ZGF_CHECK_SHORT;
-    if (fread(&header, sizeof header, 1, stream) == 1)
+    int explained = 0;
+    if (ReadOrExplain(stream, &header, sizeof header, path, &explained))
         check = CheckArchiveHeader(&header, (uint64_t)info.st_size);
     unsigned char* block = nullptr;
     if (check == ZGF_CHECK_OK) {
         block = (unsigned char*)calloc(header.directorySize, 1);
-        if (block == nullptr || fseek(stream, 0, SEEK_SET) != 0 || fread(block, header.directorySize, 1, stream) != 1)
+        if (block == nullptr || fseek(stream, 0, SEEK_SET) != 0
+            || !ReadOrExplain(stream, block, header.directorySize, path, &explained))
             check = ZGF_CHECK_SHORT;
         else
             check = CheckDirectory(block, (uint64_t)info.st_size);
     }
     if (check != ZGF_CHECK_OK) {
-        if (check == ZGF_CHECK_SHORT)
+        if (!explained && check == ZGF_CHECK_SHORT)
             fprintf(stderr, "zgf: %s is too short for its header\n", path);
-        else
+        else if (!explained)
             fprintf(stderr, "zgf: %s is not a valid ZGF file (header, entry table, names or data out of bounds)\n",
                     path);
         free(block);

@@ -1,4 +1,5 @@
 // zgf: lists, checks, extracts and creates ZGF archives for the maintainers and the tests.
+#include "tool_output.h"
 #include "zgf_load.h"
 
 #include <string.h>
@@ -13,6 +14,7 @@ static const char kUsage[] =
 
 int main(int argc, char** argv)
 {
+    IgnoreBrokenPipes();
     if (argc < 2) {
         fprintf(stderr, "zgf: no command given\n%s", kUsage);
         return 2;
@@ -20,12 +22,10 @@ int main(int argc, char** argv)
     const char* command = argv[1];
     if (strcmp(command, "--help") == 0 || strcmp(command, "-h") == 0) {
         fputs(kUsage, stdout);
-        return 0;
+        return FinishStandardOutput("zgf") ? 0 : 1;
     }
-    if (strcmp(command, "--version") == 0) {
-        printf("zgf %s\n", TIDEWAR_TOOLS_VERSION);
-        return 0;
-    }
+    if (strcmp(command, "--version") == 0)
+        return PrintToolVersion("zgf");
     if (strcmp(command, "list") == 0)
         return ZgfList(argc - 2, argv + 2);
     if (strcmp(command, "check") == 0)

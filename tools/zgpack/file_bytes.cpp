@@ -69,6 +69,9 @@ int WriteFileBytes(const char* path, const unsigned char* bytes, uint32_t size)
         ok = 0;
         error = errno;
     }
+    // A file this call made and could not fill is removed; nothing else is (not a folder it failed to open).
+    if (!ok && f != stdout)
+        remove(path);
     errno = error;
     return ok;
 }

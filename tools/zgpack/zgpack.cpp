@@ -3,6 +3,7 @@
 #include "payload_decoder.h"
 #include "payload_format.h"
 #include "payload_packer.h"
+#include "tool_output.h"
 
 #include <errno.h>
 #include <stdio.h>
@@ -16,6 +17,12 @@ static const char kUsage[] =
     "IN or OUT \"-\" is standard input or output. unpack refuses an input that does not begin with\n"
     "the usual payload header unless --force is given.\n";
 
+// How a message names a file: "-" is one of the standard streams.
+static const char* Shown(const char* path, const char* stream)
+{
+    return IsStandardStream(path) ? stream : path;
+}
+
 static int UsageError(const char* problem, const char* detail)
 {
     fprintf(stderr, "zgpack: %s%s\n%s", problem, detail, kUsage);
@@ -27,7 +34,7 @@ static int Pack(const char* inPath, const char* outPath)
     unsigned char* input;
     uint32_t size;
     if (!ReadFileBytes(inPath, &input, &size)) {
-        fprintf(stderr, "zgpack: cannot read %s: %s\n", inPath, strerror(errno));
+        fprintf(stderr, "zgpack: can't read %s: %s\n", Shown(inPath, "standard input"), strerror(errno));
         return 1;
     }
     PackedPayload packed;
@@ -41,9 +48,7 @@ static int Pack(const char* inPath, const char* outPath)
     ok = WriteFileBytes(outPath, packed.bytes, packed.length);
     FreePackedPayload(&packed);
     if (!ok) {
-        fprintf(stderr, "zgpack: cannot write %s: %s\n", outPath, strerror(errno));
-        if (!IsStandardStream(outPath))
-            remove(outPath);
+        fprintf(stderr, "zgpack: can't write %s: %s\n", Shown(outPath, "standard output"), strerror(errno));
         return 1;
     }
     return 0;
@@ -63,7 +68,7 @@ static int Unpack(const char* inPath, const char* outPath, int force)
     unsigned char* payload;
     uint32_t length;
     if (!ReadFileBytes(inPath, &payload, &length)) {
-        fprintf(stderr, "zgpack: cannot read %s: %s\n", inPath, strerror(errno));
+        fprintf(stderr, "zgpack: can't read %s: %s\n", Shown(inPath, "standard input"), strerror(errno));
         return 1;
     }
     if (!force && !HasUsualHeader(payload, length)) {
@@ -74,19 +79,26 @@ static int Unpack(const char* inPath, const char* outPath, int force)
     int toStdout = IsStandardStream(outPath);
     FILE* out = toStdout ? stdout : fopen(outPath, "wb");
     if (out == NULL) {
-        fprintf(stderr, "zgpack: cannot create %s: %s\n", outPath, strerror(errno));
+        fprintf(stderr, "zgpack: can't create %s: %s\n", outPath, strerror(errno));
         free(payload);
         return 1;
     }
+    errno = 0;
     int ok = DecompressPayload(payload, length, out);
     int failure = PayloadFailure();
+    int error = errno;
     free(payload);
     if ((toStdout ? fflush(out) != 0 : fclose(out) != 0) && ok) {
         ok = 0;
         failure = PD_FAIL_WRITE;
+        error = errno;
     }
-    if (!ok) {
+    if (!ok && failure == PD_FAIL_WRITE)
+        fprintf(stderr, "zgpack: can't write %s: %s\n", Shown(outPath, "standard output"),
+                strerror(error != 0 ? error : EIO));
+    else if (!ok)
         fprintf(stderr, "zgpack: %s: %s\n", inPath, PayloadFailureText(failure));
+    if (!ok) {
         if (!toStdout)
             remove(outPath);
         return 1;
@@ -96,17 +108,16 @@ static int Unpack(const char* inPath, const char* outPath, int force)
 
 int main(int argc, char** argv)
 {
+    IgnoreBrokenPipes();
     if (argc < 2)
         return UsageError("no command given", "");
     const char* command = argv[1];
     if (strcmp(command, "--help") == 0 || strcmp(command, "-h") == 0) {
         fputs(kUsage, stdout);
-        return 0;
+        return FinishStandardOutput("zgpack") ? 0 : 1;
     }
-    if (strcmp(command, "--version") == 0) {
-        printf("zgpack %s\n", TIDEWAR_TOOLS_VERSION);
-        return 0;
-    }
+    if (strcmp(command, "--version") == 0)
+        return PrintToolVersion("zgpack");
     if (strcmp(command, "pack") == 0) {
         if (argc != 4)
             return UsageError("pack takes IN and OUT", "");
