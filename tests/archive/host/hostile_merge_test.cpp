@@ -179,7 +179,8 @@ TEST_F(HostileMerge, RemovalTakesOnlyARegularFileOfOneLink)
         int removed;
         int inTheWay;
     };
-    const Row rows[] = {{"Plain.zgm", 1, 0}, {"Link.zgm", 0, 1}, {"Hard.zgm", 0, 1}, {"Folder.zgm", 0, 1}, {"None", 0, 0}};
+    const Row rows[] = {
+        {"Plain.zgm", 1, 0}, {"Link.zgm", 0, 1}, {"Hard.zgm", 0, 1}, {"Folder.zgm", 0, 1}, {"None", 0, 0}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         int inTheWay = -1;
