@@ -9,6 +9,7 @@
 #include "payload_digest.h"
 #include "payload_decoder.h"
 #include "registry.h"
+#include "run_mode.h"
 #include "update.h"
 
 #include <stdio.h>
@@ -48,6 +49,7 @@ struct RowOutput {
 // The box of a row whose file was not written: the target is still the old file.
 static int FailRow(const char* target, int damaged)
 {
+    NoteRunFailure(damaged ? OUTCOME_DAMAGED_DATA : OUTCOME_WRITE_FAILED);
     if (damaged)
         ShowBox(MB_ICONERROR, "The update data for %s is damaged!\n%s was not changed.", target, target);
     else
@@ -61,6 +63,7 @@ static int ExtractPayload(const ProcessAction* row, int decode, RowOutput* resul
 {
     PayloadBlob* blob = LoadPayload(gUpdate.instance, row->resourceOrRoot);
     if (blob == NULL) {
+        NoteRunFailure(OUTCOME_DAMAGED_DATA);
         ShowBox(MB_ICONERROR, "Can't alloc Resource!\n");
         return ROW_FAILED;
     }
@@ -151,7 +154,8 @@ static int RunRow(const ProcessAction* row, RowKind kind, RowOutput* output)
     case KIND_EXTRACT:
         return ExtractPayload(row, (row->flags & PA_COMPRESSED) != 0, output);
     case KIND_VIEW:
-        ViewWithNotepad(row->target);
+        if (RunWaitsForUser())   // unattended: the read-me is written, nobody is there to read it
+            ViewWithNotepad(row->target);
         return ROW_DONE;
     case KIND_QUEUE:
         return ExtractPayload(row, 0, output);
@@ -166,8 +170,17 @@ static int RunRow(const ProcessAction* row, RowKind kind, RowOutput* output)
     case KIND_INVALID:
         break;
     }
+    NoteRunFailure(OUTCOME_DAMAGED_DATA);
     ShowBox(MB_ICONERROR, "Invalid Process Action!");
     return ROW_FAILED;
+}
+
+int ActionsApply(ProcessActionTable table)
+{
+    for (const ProcessAction* row = table; row->flags != PA_END; row++)
+        if (VersionIsNewer(row->gateVersion, gUpdate.currentVersion))
+            return 1;
+    return 0;
 }
 
 int RunProcessActions(ProcessActionTable table)

@@ -1,6 +1,7 @@
 #include "output_file.h"
 #include "files.h"
 #include "path_split.h"
+#include "run_mode.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -13,7 +14,7 @@ enum { MAX_SIDE_FILE_NUMBER = 1000 };   // "~000" to "~999" after "~"
 [[noreturn]] static void CannotCreateOutput(void)
 {
     ShowBox(MB_ICONERROR, "Can't create output file!\nThis program can't continue!");
-    exit(0);   // the normal exit: every open stream is flushed and closed
+    EndRun(OUTCOME_WRITE_FAILED);   // the normal exit: every open stream is flushed and closed
 }
 
 [[noreturn]] static void PathTooLong(const char* fileName)
@@ -21,7 +22,7 @@ enum { MAX_SIDE_FILE_NUMBER = 1000 };   // "~000" to "~999" after "~"
     ShowBox(MB_ICONERROR,
             "The path of %s in the game directory is longer than %d characters!\nThis program can't continue!",
             fileName, PATH_SIZE - 1);
-    exit(0);
+    EndRun(OUTCOME_WRITE_FAILED);
 }
 
 // Fills partialPath with the side file's name of the given number: the target's name with "~" added (number

@@ -1,5 +1,6 @@
 // The main window, its log list box and LogPrintf, the only way text reaches the window.
 #include "log_window.h"
+#include "run_log.h"
 #include "update.h"
 
 #include <stdarg.h>
@@ -86,6 +87,7 @@ int LogPrintf(const char* format, ...)
     for (char* line = strtok(message, "\n"); line != NULL; line = strtok(NULL, "\n")) {
         LRESULT index = SendMessageA(gUpdate.logList, LB_ADDSTRING, 0, (LPARAM)line);
         SendMessageA(gUpdate.logList, LB_SETTOPINDEX, (WPARAM)index, 0);
+        RunLogLine(line);   // the log file, when there is one, gets the line as the window shows it
         added++;
     }
     // The run pumps no messages while it works: this forced repaint keeps the log current on screen.

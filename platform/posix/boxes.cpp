@@ -8,10 +8,17 @@
 const char kBoxCaption[] = "Tidewar Update";
 
 static FatalExitHandler sFatalHandler;
+static BoxWatch sWatch;
+
+void SetBoxWatch(BoxWatch watch)
+{
+    sWatch = watch;
+}
 
 void ShowSystemBox(void*, unsigned, const char* text)
 {
-    fprintf(stderr, "%s\n", text);
+    if (sWatch == nullptr || sWatch(text, 0))
+        fprintf(stderr, "%s\n", text);
 }
 
 void SetFatalExitHandler(FatalExitHandler handler)
@@ -21,7 +28,8 @@ void SetFatalExitHandler(FatalExitHandler handler)
 
 void ShowFatalBoxAndExit(int exitCode, const char* text)
 {
-    fputs(text, stderr);
+    if (sWatch == nullptr || sWatch(text, exitCode))
+        fputs(text, stderr);
     if (sFatalHandler != nullptr)
         sFatalHandler(exitCode, text);
     exit(exitCode);
