@@ -198,15 +198,19 @@ int RunProcessActions(ProcessActionTable table)
         memset(&output, 0, sizeof output);
         if (!RunRow(row, kind, &output)) {
             AbandonDeferredOutput(&versionMark);
+            ReleaseHeldFiles();
             return 0;
         }
         // The first file written as the version mark waits for the end of the walk; the others take their
-        // names at once, a queued file before it is queued.
-        if (output.sealed && !(IsVersionMark(row->target) && DeferOutputFile(&versionMark, &output.file)))
+        // names at once, a queued file before it is queued. A queued file stays held from here to its delete
+        // row, so that the rebuild merges the bytes this row wrote and nothing put in their place.
+        if (kind == KIND_QUEUE) {
+            FileProcessListPushHeld(row->target, KeepHeldFile(CommitOutputFileHeld(&output.file)));
+        } else if (output.sealed && !(IsVersionMark(row->target) && DeferOutputFile(&versionMark, &output.file))) {
             CommitOutputFile(&output.file);
-        if (kind == KIND_QUEUE)
-            FileProcessListPush(row->target);
+        }
     }
     CommitDeferredOutput(&versionMark);
+    ReleaseHeldFiles();
     return 1;
 }

@@ -129,7 +129,7 @@ int ParseRunOptions(const char* arguments, RunOptions* options)
         if (SameName(name, nameLength, "quiet") || SameName(name, nameLength, "s")
             || SameName(name, nameLength, "verysilent")) {
             options->quiet = 1;
-        } else if (SameName(name, nameLength, "passive")) {
+        } else if (SameName(name, nameLength, "passive") || SameName(name, nameLength, "suppressmsgboxes")) {
             options->passive = 1;
         } else if (SameName(name, nameLength, "?") || SameName(name, nameLength, "help")) {
             options->help = 1;

@@ -21,7 +21,7 @@ enum {
 struct RunOptions {
     int anySwitch;                         // a switch was given: the exit code then tells the outcome
     int quiet;                             // /quiet, /S, /VERYSILENT: no window, no box, no Notepad
-    int passive;                           // /passive: the window shows progress, nothing waits, it closes by itself
+    int passive;                           // /passive, /SUPPRESSMSGBOXES: progress shown, nothing waits or stays
     int help;                              // /? or /help
     int usageError;                        // USAGE_* when the command line makes no sense
     char logPath[RUN_LOG_PATH_SIZE];       // /log FILE, /log:FILE, /log=FILE; empty when not asked for

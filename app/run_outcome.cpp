@@ -40,6 +40,7 @@ size_t FormatUsageText(char* text, size_t size)
                           "\n"
                           "/quiet\tno window, no box, no Notepad (also /S, /VERYSILENT)\n"
                           "/passive\tthe window shows progress; nothing waits, it closes at the end\n"
+                          "\t(also /SUPPRESSMSGBOXES)\n"
                           "/log FILE\tappends a record of the run to FILE (also /log:FILE, /log=FILE)\n"
                           "/?, /help\tthis list\n"
                           "\n"

@@ -4,19 +4,19 @@
 #include "open_transient_files.h"
 #include "twin_calls.h"
 
+#include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 enum { OPEN_STREAMS_ROOM = 16 };
 
 static FILE* sOpenStreams[OPEN_STREAMS_ROOM];
 
-FILE* StreamOpenRead(const char* path)
+// Keeps an open stream in the list; null (the stream closed) when the list is full.
+static FILE* Track(FILE* stream)
 {
-    TwinCallFails(TWIN_CALL_OTHER);
-    FILE* stream = fopen(path, "rb");
-    if (stream == nullptr)
-        return nullptr;
     for (int i = 0; i < OPEN_STREAMS_ROOM; i++) {
         if (sOpenStreams[i] == nullptr) {
             sOpenStreams[i] = stream;
@@ -25,6 +25,31 @@ FILE* StreamOpenRead(const char* path)
     }
     fclose(stream);
     return nullptr;
+}
+
+FILE* StreamOpenRead(const char* path)
+{
+    TwinCallFails(TWIN_CALL_OTHER);
+    FILE* stream = fopen(path, "rb");
+    return stream != nullptr ? Track(stream) : nullptr;
+}
+
+FILE* StreamOpenGameFile(const char* path)
+{
+    TwinCallFails(TWIN_CALL_OTHER);
+    // The last component is not followed; the descriptor itself must show a regular file with one link.
+    int descriptor = open(path, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0)
+        return nullptr;
+    struct stat info;
+    FILE* stream = nullptr;
+    if (fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1)
+        stream = fdopen(descriptor, "rb");
+    if (stream == nullptr) {
+        close(descriptor);
+        return nullptr;
+    }
+    return Track(stream);
 }
 
 void StreamClose(FILE* stream)

@@ -4,9 +4,12 @@
 // that twin_calls.h can fail.
 #include "transient_file.h"
 #include "game_path.h"
+#include "held_file_make.h"
 #include "open_transient_files.h"
 #include "twin_calls.h"
 
+#include <errno.h>
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdio_ext.h>
 #include <stdlib.h>
@@ -51,8 +54,10 @@ void RemoveOpenTransientFiles(void)
         CloseAndFree(sOpenFiles, 1);
 }
 
-TransientFile* TransientFileCreate(const char* path, size_t bufferSize)
+TransientFile* TransientFileCreateNew(const char* path, size_t bufferSize, int* taken)
 {
+    if (taken != nullptr)
+        *taken = 0;
     static int registered;
     if (!registered)
         registered = atexit(RemoveOpenTransientFiles) == 0;
@@ -62,8 +67,15 @@ TransientFile* TransientFileCreate(const char* path, size_t bufferSize)
         free(file);
         return nullptr;
     }
-    file->stream = fopen(path, "wb");
+    // O_EXCL fails on anything at the name, a dangling link included, which is never opened.
+    int descriptor = open(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (descriptor >= 0)
+        file->stream = fdopen(descriptor, "wb");
     if (file->stream == nullptr) {
+        if (taken != nullptr)
+            *taken = errno == EEXIST;
+        if (descriptor >= 0)
+            close(descriptor);
         free(file);
         return nullptr;
     }
@@ -72,6 +84,11 @@ TransientFile* TransientFileCreate(const char* path, size_t bufferSize)
     file->next = sOpenFiles;
     sOpenFiles = file;
     return file;
+}
+
+TransientFile* TransientFileCreate(const char* path, size_t bufferSize)
+{
+    return TransientFileCreateNew(path, bufferSize, nullptr);
 }
 
 static int Write(TransientFile* file, const void* bytes, size_t count)
@@ -117,6 +134,22 @@ int TransientFileCommit(TransientFile* file, const char* targetPath)
     int renamed = !TwinCallFails(TWIN_CALL_RENAME) && rename(file->path, targetPath) == 0;
     int closed = CloseAndFree(file, !renamed);
     return renamed && closed;
+}
+
+int TransientFileCommitHeld(TransientFile* file, const char* targetPath, HeldFile** held)
+{
+    *held = nullptr;
+    if (TwinCallFails(TWIN_CALL_RENAME) || fflush(file->stream) != 0 || rename(file->path, targetPath) != 0) {
+        CloseAndFree(file, 1);
+        return 0;
+    }
+    int copy = dup(fileno(file->stream));
+    if (copy >= 0) {
+        *held = HoldFile(copy, targetPath);
+        if (*held == nullptr)
+            close(copy);
+    }
+    return CloseAndFree(file, 0);
 }
 
 void TransientFileDiscard(TransientFile* file)

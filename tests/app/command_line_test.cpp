@@ -90,6 +90,8 @@ TEST(CommandLine, KnownSwitches)
         {"-VerySilent",                   1, 1, 0, 0, ""},
         {"/passive",                      1, 0, 1, 0, ""},
         {"/Passive /quiet",               1, 1, 1, 0, ""},
+        {"/SUPPRESSMSGBOXES",             1, 0, 1, 0, ""},
+        {"/VERYSILENT /SUPPRESSMSGBOXES", 1, 1, 1, 0, ""},   // the usual pair of unattended installs
         {"/?",                            1, 0, 0, 1, ""},
         {"-help",                         1, 0, 0, 1, ""},
         {"/HELP",                         1, 0, 0, 1, ""},
@@ -125,7 +127,7 @@ TEST(CommandLine, UsageErrors)
         std::string badSwitch;
     };
     const Case cases[] = {
-        {"/SUPPRESSMSGBOXES", USAGE_UNKNOWN_SWITCH, "/SUPPRESSMSGBOXES"},
+        {"/NORESTART", USAGE_UNKNOWN_SWITCH, "/NORESTART"},
         {"/quiet /bogus /other", USAGE_UNKNOWN_SWITCH, "/bogus"},   // the first one is named
         {"/quiet:1", USAGE_UNKNOWN_SWITCH, "/quiet:1"},
         {"/", USAGE_UNKNOWN_SWITCH, "/"},
