@@ -1,12 +1,14 @@
 #include "deferred_output.h"
+#include "archive_merge.h"
+#include "files.h"
+#include "game_files.h"
 
-int DeferOutputFile(DeferredOutput* deferred, const OutputFile* sealed)
+void DeferOutputFile(DeferredOutput* deferred, const OutputFile* sealed, const char* queuedAs)
 {
-    if (deferred->pending)
-        return 0;
+    CommitDeferredOutput(deferred);
     deferred->file = *sealed;
     deferred->pending = 1;
-    return 1;
+    deferred->queuedAs = queuedAs;
 }
 
 void CommitDeferredOutput(DeferredOutput* deferred)
@@ -14,7 +16,21 @@ void CommitDeferredOutput(DeferredOutput* deferred)
     if (!deferred->pending)
         return;
     deferred->pending = 0;
-    CommitOutputFile(&deferred->file);
+    // A queued file stays held from its name to its delete row, so that the rebuild merges the bytes its
+    // row wrote and nothing put in their place.
+    if (deferred->queuedAs != NULL)
+        FileProcessListPushHeld(deferred->queuedAs, KeepHeldFile(CommitOutputFileHeld(&deferred->file)));
+    else
+        CommitOutputFile(&deferred->file);
+}
+
+void CommitDeferredMark(DeferredOutput* deferred)
+{
+    if (!deferred->pending)
+        return;
+    // After a power cut the mark must not stand over files of the old release.
+    FlushFolderOf(deferred->file.targetPath);
+    CommitDeferredOutput(deferred);
 }
 
 void AbandonDeferredOutput(DeferredOutput* deferred)

@@ -14,6 +14,7 @@
 
 #include <stdio.h>
 #include <string.h>
+#include <strings.h>
 
 enum RowResult { ROW_DONE = 1, ROW_FAILED = 0 };
 
@@ -37,7 +38,7 @@ static int WriteAndHash(void* sink, const unsigned char* bytes, uint32_t count)
 static int IsVersionMark(const char* target)
 {
     const char* gameFile = PathBaseName(gUpdate.gameFileName);
-    return gameFile[0] != '\0' && _stricmp(PathBaseName(target), gameFile) == 0;
+    return gameFile[0] != '\0' && strcasecmp(PathBaseName(target), gameFile) == 0;
 }
 
 // What the walk and a payload row share. The walk gives the previous payload row's file, checked but not
@@ -57,9 +58,9 @@ static int FailRow(const char* target, int damaged)
 {
     NoteRunFailure(damaged ? OUTCOME_DAMAGED_DATA : OUTCOME_WRITE_FAILED);
     if (damaged)
-        ShowBox(MB_ICONERROR, "The update data for %s is damaged!\n%s was not changed.", target, target);
+        ShowBox(BOX_ERROR, "The update data for %s is damaged!\n%s was not changed.", target, target);
     else
-        ShowBox(MB_ICONERROR, "Can't write %s! The disk may be full.\n%s was not changed.", target, target);
+        ShowBox(BOX_ERROR, "Can't write %s! The disk may be full.\n%s was not changed.", target, target);
     return ROW_FAILED;
 }
 
@@ -71,7 +72,7 @@ static int ExtractPayload(const ProcessAction* row, int decode, RowOutput* resul
     if (blob == NULL) {
         CommitDeferredOutput(result->previous);
         NoteRunFailure(OUTCOME_DAMAGED_DATA);
-        ShowBox(MB_ICONERROR, "Can't alloc Resource!\n");
+        ShowBox(BOX_ERROR, "Can't alloc Resource!\n");
         return ROW_FAILED;
     }
     OutputFile output;
@@ -184,7 +185,7 @@ static int RunRow(const ProcessAction* row, RowKind kind, RowOutput* output)
         break;
     }
     NoteRunFailure(OUTCOME_DAMAGED_DATA);
-    ShowBox(MB_ICONERROR, "Invalid Process Action!");
+    ShowBox(BOX_ERROR, "Invalid Process Action!");
     return ROW_FAILED;
 }
 
@@ -209,23 +210,25 @@ int RunProcessActions(ProcessActionTable table)
         if (kind != KIND_EXTRACT && kind != KIND_QUEUE)
             CommitDeferredOutput(&previous);
         if (kind == KIND_VIEW)   // every file, archive and registry row before the read-me has succeeded
-            CommitDeferredOutput(&versionMark);
+            CommitDeferredMark(&versionMark);
         RowOutput output;
         memset(&output, 0, sizeof output);
         output.previous = &previous;
-        output.keptToTheEnd = IsVersionMark(row->target) && !versionMark.pending;
+        output.keptToTheEnd = kind != KIND_QUEUE && IsVersionMark(row->target) && !versionMark.pending;
         if (!RunRow(row, kind, &output)) {
             AbandonDeferredOutput(&versionMark);
+            ReleaseHeldFiles();
             return 0;
         }
         // The first file written as the version mark waits for the end of the walk; the others take their
-        // names after the next row's writing, a queued file before the rebuild that merges it.
-        if (output.sealed && !DeferOutputFile(output.keptToTheEnd ? &versionMark : &previous, &output.file))
-            CommitOutputFile(&output.file);
-        if (kind == KIND_QUEUE)
-            FileProcessListPush(row->target);
+        // names after the next row's writing, a queued file before the rebuild that merges it, from when it
+        // has its name until its delete row held.
+        if (output.sealed)
+            DeferOutputFile(output.keptToTheEnd ? &versionMark : &previous, &output.file,
+                            kind == KIND_QUEUE ? row->target : NULL);
     }
     CommitDeferredOutput(&previous);
-    CommitDeferredOutput(&versionMark);
+    CommitDeferredMark(&versionMark);
+    ReleaseHeldFiles();
     return 1;
 }

@@ -1,11 +1,8 @@
-// The main window, its log list box and LogPrintf, the only way text reaches the window.
+// The main window and its log list box.
 #include "log_window.h"
-#include "run_log.h"
 #include "update.h"
 #include "window_dpi.h"
 
-#include <stdarg.h>
-#include <stdio.h>
 #include <string.h>
 
 const char kLogWindowClass[] = "UpdateEXE";
@@ -75,7 +72,7 @@ void CreateLogWindow(void)
     windowClass.cbSize = sizeof windowClass;
     windowClass.style = CS_VREDRAW | CS_HREDRAW | CS_OWNDC;
     windowClass.lpfnWndProc = MainWndProc;
-    windowClass.hInstance = gUpdate.instance;
+    windowClass.hInstance = (HINSTANCE)gUpdate.instance;
     windowClass.hIcon = LoadIconA(NULL, IDI_APPLICATION);
     windowClass.hIconSm = LoadIconA(NULL, IDI_APPLICATION);
     windowClass.hCursor = LoadCursorA(NULL, IDC_ARROW);
@@ -87,8 +84,8 @@ void CreateLogWindow(void)
     int dpi = WindowDpi(NULL);
     RECT rect = LogWindowRect(dpi);
     HWND mainWindow = CreateWindowExA(0, kLogWindowClass, kLogWindowTitle, WS_OVERLAPPEDWINDOW, rect.left, rect.top,
-                                      rect.right - rect.left, rect.bottom - rect.top, NULL, NULL, gUpdate.instance,
-                                      NULL);
+                                      rect.right - rect.left, rect.bottom - rect.top, NULL, NULL,
+                                      (HINSTANCE)gUpdate.instance, NULL);
     if (mainWindow != NULL && WindowDpi(mainWindow) != dpi) {
         dpi = WindowDpi(mainWindow);
         rect = LogWindowRect(dpi);
@@ -100,7 +97,8 @@ void CreateLogWindow(void)
     RECT client;
     GetClientRect(mainWindow, &client);
     HWND logList = CreateWindowExA(0, "LISTBOX", "Output Messages", kLogListStyle, 0, 0, client.right + 1,
-                                   client.bottom + 1, mainWindow, (HMENU)(INT_PTR)LOG_LIST_ID, gUpdate.instance, NULL);
+                                   client.bottom + 1, mainWindow, (HMENU)(INT_PTR)LOG_LIST_ID,
+                                   (HINSTANCE)gUpdate.instance, NULL);
     SetLogFont(logList, dpi, FALSE);
 
     gUpdate.mainWindow = mainWindow;
@@ -114,13 +112,13 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         return 0;
     case WM_SIZE:
         if (gUpdate.logList != NULL)
-            MoveWindow(gUpdate.logList, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+            MoveWindow((HWND)gUpdate.logList, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
         return 0;
     case WM_DPICHANGED: {
         // Moved to a monitor of another DPI: Windows suggests the rectangle of the same size there.
         MoveWindowTo(window, (const RECT*)lParam);
         if (gUpdate.logList != NULL)
-            SetLogFont(gUpdate.logList, LOWORD(wParam), TRUE);
+            SetLogFont((HWND)gUpdate.logList, LOWORD(wParam), TRUE);
         return 0;
     }
     case WM_CLOSE:
@@ -130,37 +128,4 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     default:
         return DefWindowProcA(window, message, wParam, lParam);
     }
-}
-
-int LogPrintf(const char* format, ...)
-{
-    if (gUpdate.logList == NULL)
-        return 0;
-
-    char message[LOG_LINE_SIZE];
-    va_list arguments;
-    va_start(arguments, format);
-    vsnprintf(message, sizeof message, format, arguments);
-    va_end(arguments);
-    message[sizeof message - 1] = '\0';
-
-    // Adding a line and scrolling to it would each repaint the list box's scroll bar (slowly where it is
-    // themed): with redraw off around them, turning it on again sets and paints the scroll bar once, and
-    // the one forced repaint below paints the lines.
-    int added = 0;
-    for (char* line = strtok(message, "\n"); line != NULL; line = strtok(NULL, "\n")) {
-        if (added == 0)
-            SendMessageA(gUpdate.logList, WM_SETREDRAW, FALSE, 0);
-        LRESULT index = SendMessageA(gUpdate.logList, LB_ADDSTRING, 0, (LPARAM)line);
-        SendMessageA(gUpdate.logList, LB_SETTOPINDEX, (WPARAM)index, 0);
-        RunLogLine(line);   // the log file, when there is one, gets the line as the window shows it
-        added++;
-    }
-    if (added > 0) {
-        SendMessageA(gUpdate.logList, WM_SETREDRAW, TRUE, 0);
-        RedrawWindow(gUpdate.logList, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    }
-    // The run pumps no messages while it works: this forced repaint keeps the log current on screen.
-    UpdateWindow(gUpdate.mainWindow);
-    return added;
 }

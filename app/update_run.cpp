@@ -93,9 +93,10 @@ int RunUpdate(HINSTANCE instance, int showCommand)
     LogPrintf("Searching for Tidewar\n");
 
     if (RunShowsWindow()) {
-        ShowWindow(gUpdate.mainWindow, showCommand);
-        UpdateWindow(gUpdate.mainWindow);
-        SetFocus(gUpdate.mainWindow);
+        HWND mainWindow = (HWND)gUpdate.mainWindow;
+        ShowWindow(mainWindow, showCommand);
+        UpdateWindow(mainWindow);
+        SetFocus(mainWindow);
     }
 
     if (!LocateGame()) {
