@@ -1,5 +1,6 @@
 // The pending file list, the cleanup list and the pieces of a rebuild that can be driven alone.
 #include "archive.h"
+#include "streams.h"
 #include "game_folder.h"
 #include "test_files.h"
 #include "test_folders.h"
@@ -137,7 +138,8 @@ TEST(CopyStreamBytes, CopiesInChunksAndStopsAtAShortRead)
 
 // Every way a transient file is finished gives the target all its bytes and leaves no partial file: sealed at
 // once, sealed ahead with its flush left to the commit or started before it, and with a flush ahead under way
-// from before its last bytes.
+// from before its last bytes; committed, or committed held as a queued file is, its bytes then read through
+// the held handle and no other program let write or delete it until it is let go.
 TEST(TransientFile, SealedAheadOrNotTakesItsNameWhole)
 {
     std::string folder = ScratchFolder("lists", "transient");
@@ -146,23 +148,47 @@ TEST(TransientFile, SealedAheadOrNotTakesItsNameWhole)
         bytes[i] = (uint8_t)(i * 13 + i / 251);
     enum Finish { SEAL, SEAL_AHEAD, SEAL_AHEAD_FLUSHED, FLUSHED_MIDWAY };
     const Finish finishes[] = {SEAL, SEAL_AHEAD, SEAL_AHEAD_FLUSHED, FLUSHED_MIDWAY};
-    for (Finish finish : finishes) {
-        SCOPED_TRACE(finish);
-        std::string partial = folder + "file~", target = folder + "file";
-        TransientFile* file = TransientFileCreate(partial.c_str(), 0);
-        ASSERT_NE(nullptr, file);
-        ASSERT_EQ(1, TransientFileWrite(file, bytes.data(), 60000));
-        if (finish == FLUSHED_MIDWAY)
-            TransientFileFlushAhead(file);
-        ASSERT_EQ(1, TransientFileWrite(file, bytes.data() + 60000, bytes.size() - 60000));
-        EXPECT_EQ(1,
-                  finish == SEAL ? TransientFileSeal(file, bytes.size()) : TransientFileSealAhead(file, bytes.size()));
-        if (finish == SEAL_AHEAD_FLUSHED)
-            TransientFileFlushAhead(file);
-        EXPECT_EQ(1, TransientFileCommit(file, target.c_str()));
-        EXPECT_EQ(bytes, ReadBytes(target));
-        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(partial.c_str()));
-    }
+    for (int commitHeld = 0; commitHeld <= 1; commitHeld++)
+        for (Finish finish : finishes) {
+            SCOPED_TRACE(finish + 10 * commitHeld);
+            std::string partial = folder + "file~", target = folder + "file";
+            TransientFile* file = TransientFileCreate(partial.c_str(), 0);
+            ASSERT_NE(nullptr, file);
+            ASSERT_EQ(1, TransientFileWrite(file, bytes.data(), 60000));
+            if (finish == FLUSHED_MIDWAY)
+                TransientFileFlushAhead(file);
+            ASSERT_EQ(1, TransientFileWrite(file, bytes.data() + 60000, bytes.size() - 60000));
+            EXPECT_EQ(1, finish == SEAL ? TransientFileSeal(file, bytes.size())
+                                        : TransientFileSealAhead(file, bytes.size()));
+            if (finish == SEAL_AHEAD_FLUSHED)
+                TransientFileFlushAhead(file);
+            if (commitHeld) {
+                HeldFile* held = nullptr;
+                EXPECT_EQ(1, TransientFileCommitHeld(file, target.c_str(), &held));
+                ASSERT_NE(nullptr, held);
+                EXPECT_EQ(1, HeldFileIsAtItsName(held));
+                FILE* stream = HeldFileRead(held);
+                ASSERT_NE(nullptr, stream);
+                std::vector<uint8_t> read(bytes.size() + 1);
+                EXPECT_EQ(bytes.size(), fread(read.data(), 1, read.size(), stream));
+                read.resize(bytes.size());
+                EXPECT_EQ(bytes, read);
+                StreamClose(stream);
+                for (DWORD access : {(DWORD)GENERIC_WRITE, (DWORD)DELETE}) {
+                    HANDLE other = CreateFileA(target.c_str(), access,
+                                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+                                               OPEN_EXISTING, 0, NULL);
+                    EXPECT_EQ(INVALID_HANDLE_VALUE, other) << access;
+                    if (other != INVALID_HANDLE_VALUE)
+                        CloseHandle(other);
+                }
+                HeldFileRelease(held);
+            } else {
+                EXPECT_EQ(1, TransientFileCommit(file, target.c_str()));
+            }
+            EXPECT_EQ(bytes, ReadBytes(target));
+            EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(partial.c_str()));
+        }
 
     // A size other than the one written fails the seal ahead as it fails the seal.
     TransientFile* file = TransientFileCreate((folder + "short~").c_str(), 0);
