@@ -1,4 +1,5 @@
 #include "deferred_output.h"
+#include "files.h"
 
 int DeferOutputFile(DeferredOutput* deferred, const OutputFile* sealed)
 {
@@ -14,6 +15,9 @@ void CommitDeferredOutput(DeferredOutput* deferred)
     if (!deferred->pending)
         return;
     deferred->pending = 0;
+    // Every rename and delete of the rows before it reaches the disk before the mark takes its name: after a
+    // power cut the mark must not stand over files of the old release.
+    FlushFolderOf(deferred->file.targetPath);
     CommitOutputFile(&deferred->file);
 }
 

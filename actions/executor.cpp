@@ -9,10 +9,12 @@
 #include "payload_digest.h"
 #include "payload_decoder.h"
 #include "registry.h"
+#include "run_mode.h"
 #include "update.h"
 
 #include <stdio.h>
 #include <string.h>
+#include <strings.h>
 
 enum RowResult { ROW_DONE = 1, ROW_FAILED = 0 };
 
@@ -36,7 +38,7 @@ static int WriteAndHash(void* sink, const unsigned char* bytes, uint32_t count)
 static int IsVersionMark(const char* target)
 {
     const char* gameFile = PathBaseName(gUpdate.gameFileName);
-    return gameFile[0] != '\0' && _stricmp(PathBaseName(target), gameFile) == 0;
+    return gameFile[0] != '\0' && strcasecmp(PathBaseName(target), gameFile) == 0;
 }
 
 // What a row hands back to the walk: a sealed file of the row (when it wrote one) that is not yet in place.
@@ -48,10 +50,11 @@ struct RowOutput {
 // The box of a row whose file was not written: the target is still the old file.
 static int FailRow(const char* target, int damaged)
 {
+    NoteRunFailure(damaged ? OUTCOME_DAMAGED_DATA : OUTCOME_WRITE_FAILED);
     if (damaged)
-        ShowBox(MB_ICONERROR, "The update data for %s is damaged!\n%s was not changed.", target, target);
+        ShowBox(BOX_ERROR, "The update data for %s is damaged!\n%s was not changed.", target, target);
     else
-        ShowBox(MB_ICONERROR, "Can't write %s! The disk may be full.\n%s was not changed.", target, target);
+        ShowBox(BOX_ERROR, "Can't write %s! The disk may be full.\n%s was not changed.", target, target);
     return ROW_FAILED;
 }
 
@@ -61,7 +64,8 @@ static int ExtractPayload(const ProcessAction* row, int decode, RowOutput* resul
 {
     PayloadBlob* blob = LoadPayload(gUpdate.instance, row->resourceOrRoot);
     if (blob == NULL) {
-        ShowBox(MB_ICONERROR, "Can't alloc Resource!\n");
+        NoteRunFailure(OUTCOME_DAMAGED_DATA);
+        ShowBox(BOX_ERROR, "Can't alloc Resource!\n");
         return ROW_FAILED;
     }
     OutputFile output;
@@ -151,7 +155,8 @@ static int RunRow(const ProcessAction* row, RowKind kind, RowOutput* output)
     case KIND_EXTRACT:
         return ExtractPayload(row, (row->flags & PA_COMPRESSED) != 0, output);
     case KIND_VIEW:
-        ViewWithNotepad(row->target);
+        if (RunWaitsForUser())   // unattended: the read-me is written, nobody is there to read it
+            ViewWithNotepad(row->target);
         return ROW_DONE;
     case KIND_QUEUE:
         return ExtractPayload(row, 0, output);
@@ -166,8 +171,17 @@ static int RunRow(const ProcessAction* row, RowKind kind, RowOutput* output)
     case KIND_INVALID:
         break;
     }
-    ShowBox(MB_ICONERROR, "Invalid Process Action!");
+    NoteRunFailure(OUTCOME_DAMAGED_DATA);
+    ShowBox(BOX_ERROR, "Invalid Process Action!");
     return ROW_FAILED;
+}
+
+int ActionsApply(ProcessActionTable table)
+{
+    for (const ProcessAction* row = table; row->flags != PA_END; row++)
+        if (VersionIsNewer(row->gateVersion, gUpdate.currentVersion))
+            return 1;
+    return 0;
 }
 
 int RunProcessActions(ProcessActionTable table)
@@ -184,15 +198,19 @@ int RunProcessActions(ProcessActionTable table)
         memset(&output, 0, sizeof output);
         if (!RunRow(row, kind, &output)) {
             AbandonDeferredOutput(&versionMark);
+            ReleaseHeldFiles();
             return 0;
         }
         // The first file written as the version mark waits for the end of the walk; the others take their
-        // names at once, a queued file before it is queued.
-        if (output.sealed && !(IsVersionMark(row->target) && DeferOutputFile(&versionMark, &output.file)))
+        // names at once, a queued file before it is queued. A queued file stays held from here to its delete
+        // row, so that the rebuild merges the bytes this row wrote and nothing put in their place.
+        if (kind == KIND_QUEUE) {
+            FileProcessListPushHeld(row->target, KeepHeldFile(CommitOutputFileHeld(&output.file)));
+        } else if (output.sealed && !(IsVersionMark(row->target) && DeferOutputFile(&versionMark, &output.file))) {
             CommitOutputFile(&output.file);
-        if (kind == KIND_QUEUE)
-            FileProcessListPush(row->target);
+        }
     }
     CommitDeferredOutput(&versionMark);
+    ReleaseHeldFiles();
     return 1;
 }

@@ -8,4 +8,7 @@
 // the archive code and of output files end the process inside the walk.
 int RunProcessActions(ProcessActionTable table);
 
+// 1 when some row of the table applies to the installed release.
+int ActionsApply(ProcessActionTable table);
+
 #endif

@@ -1,23 +1,50 @@
 #include "output_file.h"
 #include "files.h"
+#include "path_split.h"
+#include "run_mode.h"
 
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 static const char kTempSuffix[] = "~";   // "Tidewar.exe~" beside "Tidewar.exe"
 
+enum { MAX_SIDE_FILE_NUMBER = 1000 };   // "~000" to "~999" after "~"
+
 [[noreturn]] static void CannotCreateOutput(void)
 {
-    ShowBox(MB_ICONERROR, "Can't create output file!\nThis program can't continue!");
-    exit(0);   // the normal exit: every open stream is flushed and closed
+    ShowBox(BOX_ERROR, "Can't create output file!\nThis program can't continue!");
+    EndRun(OUTCOME_WRITE_FAILED);   // the normal exit: every open stream is flushed and closed
 }
 
 [[noreturn]] static void PathTooLong(const char* fileName)
 {
-    ShowBox(MB_ICONERROR,
+    ShowBox(BOX_ERROR,
             "The path of %s in the game directory is longer than %d characters!\nThis program can't continue!",
             fileName, PATH_SIZE - 1);
-    exit(0);
+    EndRun(OUTCOME_WRITE_FAILED);
+}
+
+// Fills partialPath with the side file's name of the given number: the target's name with "~" added (number
+// 0), then "~000", "~001"... (number 1 on); where that would not fit, with the target's last characters made
+// the suffix, so that a target that fits always has a first side file that fits. 0 when none is left.
+static int SideFileName(const char* targetPath, int number, char partialPath[PATH_SIZE])
+{
+    char suffix[8];
+    if (number == 0)
+        snprintf(suffix, sizeof suffix, "%s", kTempSuffix);
+    else if (number <= MAX_SIDE_FILE_NUMBER)
+        snprintf(suffix, sizeof suffix, "%s%03d", kTempSuffix, number - 1);
+    else
+        return 0;
+    size_t length = strlen(targetPath);
+    size_t suffixLength = strlen(suffix);
+    size_t keep = length + suffixLength < PATH_SIZE ? length : PATH_SIZE - 1 - suffixLength;
+    if (keep <= PathDirectoryLength(targetPath))
+        return 0;
+    memcpy(partialPath, targetPath, keep);
+    memcpy(partialPath + keep, suffix, suffixLength + 1);
+    return 1;
 }
 
 void OpenOutputFile(const char* fileName, OutputFile* output)
@@ -25,22 +52,29 @@ void OpenOutputFile(const char* fileName, OutputFile* output)
     memset(output, 0, sizeof *output);
     if (!MakeGamePath(output->targetPath, fileName))
         PathTooLong(fileName);
-    // The partial file is the target's name with "~" added, or, where that would not fit, with its last
-    // character made "~": a target that fits always has a partial file that fits.
-    char partialPath[PATH_SIZE];
-    size_t length = strlen(output->targetPath);
-    memcpy(partialPath, output->targetPath, length + 1);
-    if (length + sizeof kTempSuffix <= sizeof partialPath)
-        memcpy(partialPath + length, kTempSuffix, sizeof kTempSuffix);
-    else
-        partialPath[length - 1] = kTempSuffix[0];
-
-    // An existing target that cannot be opened for writing (read-only, in use) could not be replaced later.
+    // An existing target that cannot be replaced later (in use, a directory) stops the run before it writes.
     if (!FileIsReplaceable(output->targetPath))
         CannotCreateOutput();
-    output->partial = TransientFileCreate(partialPath, 0);
-    if (output->partial == NULL)
-        CannotCreateOutput();
+    // The side file is created new. Something at its name is never opened: a leftover of an earlier run (a
+    // regular file of the folder) is removed, anything else (a link, a directory) is gone around.
+    char partialPath[PATH_SIZE];
+    for (int number = 0; SideFileName(output->targetPath, number, partialPath); number++) {
+        int taken;
+        output->partial = TransientFileCreateNew(partialPath, 0, &taken);
+        if (output->partial != NULL)
+            return;
+        if (!taken)
+            CannotCreateOutput();
+        int inTheWay;
+        if (RemoveGameFile(partialPath, &inTheWay)) {
+            output->partial = TransientFileCreateNew(partialPath, 0, &taken);
+            if (output->partial != NULL)
+                return;
+        } else if (!inTheWay) {
+            CannotCreateOutput();   // a leftover of its own kind that cannot go (immutable, in use)
+        }
+    }
+    CannotCreateOutput();
 }
 
 int WriteOutputFile(OutputFile* output, const unsigned char* bytes, uint32_t count)
@@ -54,6 +88,16 @@ int SealOutputFile(OutputFile* output, uint64_t expectedSize)
         return 1;
     AbandonOutputFile(output);
     return 0;
+}
+
+HeldFile* CommitOutputFileHeld(OutputFile* output)
+{
+    TransientFile* partial = output->partial;
+    output->partial = NULL;
+    HeldFile* held;
+    if (!TransientFileCommitHeld(partial, output->targetPath, &held))
+        CannotCreateOutput();
+    return held;
 }
 
 void CommitOutputFile(OutputFile* output)

@@ -1,6 +1,7 @@
-// Files written into the game directory. Each is written beside its target ("<target>~") and takes the
-// target's name in one step only when it is whole and on the disk; until then the system removes the
-// partial file whenever the process ends, so no run ever leaves a short or stray file behind.
+// Files written into the game directory. Each is written beside its target ("<target>~", or "<target>~000"
+// and on when something not of its kind holds that name) and takes the target's name in one step only when
+// it is whole and on the disk; until then the system removes the partial file whenever the process ends,
+// so no run ever leaves a short or stray file behind.
 #ifndef TIDEWAR_ACTIONS_OUTPUT_FILE_H
 #define TIDEWAR_ACTIONS_OUTPUT_FILE_H
 
@@ -29,6 +30,10 @@ int SealOutputFile(OutputFile* output, uint64_t expectedSize);
 // Puts a sealed file in place of its target in one step. Ends the process as OpenOutputFile does when the
 // target cannot be replaced; the old target then stays as it was.
 void CommitOutputFile(OutputFile* output);
+
+// Commits as CommitOutputFile does and keeps the file open, shared with no writer, until the held file is
+// deleted or let go (null when it could not be kept open: the file is then in place and closed).
+HeldFile* CommitOutputFileHeld(OutputFile* output);
 
 // Closes and removes the partial file; the target stays as it was.
 void AbandonOutputFile(OutputFile* output);

@@ -1,9 +1,7 @@
-// The main window, its log list box and LogPrintf, the only way text reaches the window.
+// The main window and its log list box.
 #include "log_window.h"
 #include "update.h"
 
-#include <stdarg.h>
-#include <stdio.h>
 #include <string.h>
 
 const char kLogWindowClass[] = "UpdateEXE";
@@ -27,7 +25,7 @@ void CreateLogWindow(void)
     windowClass.cbSize = sizeof windowClass;
     windowClass.style = CS_VREDRAW | CS_HREDRAW | CS_OWNDC;
     windowClass.lpfnWndProc = MainWndProc;
-    windowClass.hInstance = gUpdate.instance;
+    windowClass.hInstance = (HINSTANCE)gUpdate.instance;
     windowClass.hIcon = LoadIconA(NULL, IDI_APPLICATION);
     windowClass.hIconSm = LoadIconA(NULL, IDI_APPLICATION);
     windowClass.hCursor = LoadCursorA(NULL, IDC_ARROW);
@@ -38,14 +36,15 @@ void CreateLogWindow(void)
     int x = CentredOrigin(GetSystemMetrics(SM_CXSCREEN), LOG_WINDOW_WIDTH);
     int y = CentredOrigin(GetSystemMetrics(SM_CYSCREEN), LOG_WINDOW_HEIGHT);
     HWND mainWindow = CreateWindowExA(0, kLogWindowClass, kLogWindowTitle, WS_OVERLAPPEDWINDOW, x, y, LOG_WINDOW_WIDTH,
-                                      LOG_WINDOW_HEIGHT, NULL, NULL, gUpdate.instance, NULL);
+                                      LOG_WINDOW_HEIGHT, NULL, NULL, (HINSTANCE)gUpdate.instance, NULL);
     // The list box covers the whole client area, so the main window itself erases nothing.
     SetClassLongA(mainWindow, GCL_HBRBACKGROUND, (LONG)(LONG_PTR)GetStockObject(NULL_BRUSH));
 
     RECT client;
     GetClientRect(mainWindow, &client);
     HWND logList = CreateWindowExA(0, "LISTBOX", "Output Messages", kLogListStyle, 0, 0, client.right + 1,
-                                   client.bottom + 1, mainWindow, (HMENU)(INT_PTR)LOG_LIST_ID, gUpdate.instance, NULL);
+                                   client.bottom + 1, mainWindow, (HMENU)(INT_PTR)LOG_LIST_ID,
+                                   (HINSTANCE)gUpdate.instance, NULL);
     SendMessageA(logList, WM_SETFONT, (WPARAM)GetStockObject(SYSTEM_FIXED_FONT), 0);
 
     gUpdate.mainWindow = mainWindow;
@@ -59,7 +58,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         return 0;
     case WM_SIZE:
         if (gUpdate.logList != NULL)
-            MoveWindow(gUpdate.logList, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+            MoveWindow((HWND)gUpdate.logList, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
         return 0;
     case WM_CLOSE:
         // The window is not destroyed here: the final message loop ends and the process takes it along.
@@ -68,27 +67,4 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     default:
         return DefWindowProcA(window, message, wParam, lParam);
     }
-}
-
-int LogPrintf(const char* format, ...)
-{
-    if (gUpdate.logList == NULL)
-        return 0;
-
-    char message[LOG_LINE_SIZE];
-    va_list arguments;
-    va_start(arguments, format);
-    vsnprintf(message, sizeof message, format, arguments);
-    va_end(arguments);
-    message[sizeof message - 1] = '\0';
-
-    int added = 0;
-    for (char* line = strtok(message, "\n"); line != NULL; line = strtok(NULL, "\n")) {
-        LRESULT index = SendMessageA(gUpdate.logList, LB_ADDSTRING, 0, (LPARAM)line);
-        SendMessageA(gUpdate.logList, LB_SETTOPINDEX, (WPARAM)index, 0);
-        added++;
-    }
-    // The run pumps no messages while it works: this forced repaint keeps the log current on screen.
-    UpdateWindow(gUpdate.mainWindow);
-    return added;
 }

@@ -4,7 +4,7 @@
 
 #include "printf_like.h"
 
-// Shows a box of the given type (MB_ICONERROR for errors, MB_OK for the two that report none) with the
+// Shows a box of the given type (BOX_ERROR for errors, BOX_PLAIN for the two that report none) with the
 // formatted text, owned by the main window, and returns when it is dismissed.
 void ShowBox(unsigned type, const char* format, ...) PRINTF_LIKE(2, 3);
 

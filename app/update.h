@@ -6,7 +6,7 @@
 #include "boxes.h"
 #include "context.h"
 #include "game_path.h"
-#include "log_window.h"
+#include "log_printf.h"
 #include "message_box.h"
 #include "version.h"
 

@@ -5,6 +5,8 @@
 #include "path_split.h"
 #include "executor.h"
 #include "free_space.h"
+#include "processes.h"
+#include "run_mode.h"
 #include "update.h"
 
 #include <inttypes.h>
@@ -35,6 +37,19 @@ static int AnotherCopyIsRunning(void)
 static int IsAlreadyInstalled(const char* version)
 {
     return strcmp(version, "1.3.0") == 0 || strcmp(version, "2.1.0") == 0;
+}
+
+// The releases this update makes: a run that finds one has nothing to do, whatever box it shows.
+static int IsUpdatedRelease(const char* version)
+{
+    return strcmp(version, "1.3.3") == 0 || strcmp(version, "2.2.3") == 0;
+}
+
+// The running game holds its executable and its archives open: no row could replace them.
+static int GameIsRunning(void)
+{
+    char exePath[PATH_SIZE];
+    return MakeGamePath(exePath, gUpdate.gameFileName) && ProgramIsRunning(exePath);
 }
 
 // Older: only the major and minor digits are compared.
@@ -69,7 +84,7 @@ int RunUpdate(HINSTANCE instance, int showCommand)
     gUpdate.instance = instance;
     if (AnotherCopyIsRunning()) {
         ShowSystemBox(NULL, BOX_ERROR, "The Tidewar update is already running.");
-        return 0;
+        return FinishRun(OUTCOME_ALREADY_RUNNING);
     }
     CreateLogWindow();
 
@@ -77,47 +92,66 @@ int RunUpdate(HINSTANCE instance, int showCommand)
     LogPrintf("Update utility: %s %s\n", TIDEWAR_BUILD_DATE, TIDEWAR_BUILD_TIME);
     LogPrintf("Searching for Tidewar\n");
 
-    ShowWindow(gUpdate.mainWindow, showCommand);
-    UpdateWindow(gUpdate.mainWindow);
-    SetFocus(gUpdate.mainWindow);
+    if (RunShowsWindow()) {
+        HWND mainWindow = (HWND)gUpdate.mainWindow;
+        ShowWindow(mainWindow, showCommand);
+        UpdateWindow(mainWindow);
+        SetFocus(mainWindow);
+    }
 
     if (!LocateGame()) {
         ShowBox(MB_ICONERROR, "Can't find the game Tidewar on this system, You must have the game installed for "
                               "this update to work correctly.");
-        return 0;
+        return FinishRun(OUTCOME_GAME_NOT_FOUND);
     }
     LogPrintf("Destination is %s\n", gUpdate.destinationDir);
 
     if (!DetectInstalledVersion()) {
         ShowBox(MB_ICONERROR, "Can't find the version number for Tidewar!");
-        return 0;
+        return FinishRun(OUTCOME_RELEASE_UNKNOWN);
     }
     LogPrintf("Current Version: %s\n", gUpdate.currentVersion);
 
     if (IsAlreadyInstalled(gUpdate.currentVersion)) {
         ShowBox(MB_OK, "This update is already installed.");
-        return 0;
+        return FinishRun(OUTCOME_UP_TO_DATE);
     }
     if (IsNewerThanUpdate(gUpdate.currentVersion)) {
         ShowBox(MB_ICONERROR, "This update is older than the current version of Tidewar.");
-        return 0;
+        return FinishRun(IsUpdatedRelease(gUpdate.currentVersion) ? OUTCOME_UP_TO_DATE : OUTCOME_NOT_APPLICABLE);
     }
     if (!CheckFreeSpace())
-        return 0;
+        return FinishRun(OUTCOME_NO_FREE_SPACE);
 
     int international = gUpdate.currentVersion[0] == '2';
     LogPrintf("Updating %s version\n", international ? "International" : "US");
 
-    if (!RunProcessActions(international ? kInternationalActionTable : kUsActionTable)) {
+    ProcessActionTable table = international ? kInternationalActionTable : kUsActionTable;
+    // The running game holds its executable and archives: found before any row changes anything.
+    if (ActionsApply(table) && GameIsRunning()) {
+        ShowBox(MB_ICONERROR, "Tidewar is running!\nClose the game, then start this update again.");
+        return FinishRun(OUTCOME_GAME_RUNNING);
+    }
+    if (!RunProcessActions(table)) {
         ShowBox(MB_ICONERROR, "There was a error copying the files. This update did not compleate.");
-        return 0;
+        return FinishRun(NotedRunFailure(OUTCOME_WRITE_FAILED));
     }
 
     ShowBox(MB_OK, "Tidewar is now updated!\nTo Exit click on the X in the upper right corner.");
-    MSG message;
-    while (GetMessageA(&message, NULL, 0, 0) > 0) {
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
+    if (RunWaitsForUser()) {
+        MSG message;
+        while (GetMessageA(&message, NULL, 0, 0) > 0) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
     }
-    return 0;
+    return FinishRun(IsUpdatedRelease(gUpdate.currentVersion) ? OUTCOME_UP_TO_DATE : OUTCOME_UPDATED);
+}
+
+int RunUpdateFromCommandLine(HINSTANCE instance, int showCommand, const char* version)
+{
+    int exitCode = 0;
+    if (!StartRun(version, &exitCode))
+        return exitCode;
+    return RunUpdate(instance, showCommand);
 }

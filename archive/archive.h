@@ -8,6 +8,7 @@
 #include "boxes.h"
 #include "file_search.h"
 #include "files.h"
+#include "held_file.h"
 #include "printf_like.h"
 #include "streams.h"
 #include "transient_file.h"
@@ -29,6 +30,7 @@ enum {
 struct FileProcessList {
     char* path;              // full path in the game directory, used as a search pattern
     FileProcessList* next;   // the node pushed before this one
+    const HeldFile* held;    // the file the queue row wrote and holds open; null for a pattern pushed alone
 };
 
 extern FileProcessList* gFileProcessList;
@@ -73,6 +75,15 @@ unsigned char* NewArchiveHeader(uint32_t slots, uint32_t nameBytes, StringResour
 // Fills tempPath with the first of base.tmp, base.000, base.001, ... beside the archive that does not
 // exist, and returns it.
 char* ChooseTempName(const char* archivePath, char tempPath[PATH_SIZE]);
+
+// The same, from the candidate *number on (0 is base.tmp, 1 base.000 and so on); *number is left past the
+// one chosen.
+char* ChooseTempNameFrom(const char* archivePath, unsigned* number, char tempPath[PATH_SIZE]);
+
+// Creates the temporary archive at the first name of ChooseTempName's order that is free, fills tempPath
+// with it and reserves the directory's room as CreateTempArchive does. A name that something holds though
+// the search does not list it (a dangling link) is passed over as well, never opened.
+TransientFile* CreateTempArchiveBeside(const char* archivePath, const unsigned char* block, char tempPath[PATH_SIZE]);
 
 // Creates the temporary archive and reserves the directory's room with the block as placeholder. The file
 // is transient: the system removes it if the process ends before the rebuild keeps it.

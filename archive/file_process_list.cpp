@@ -25,6 +25,13 @@ const char* FileProcessListPush(const char* fileName)
     return node->path;
 }
 
+const char* FileProcessListPushHeld(const char* fileName, const HeldFile* held)
+{
+    const char* path = FileProcessListPush(fileName);
+    gFileProcessList->held = held;
+    return path;
+}
+
 void FileProcessListWalk(PendingFileVisit visit, void* context)
 {
     for (FileProcessList* node = gFileProcessList; node != nullptr; node = node->next) {

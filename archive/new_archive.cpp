@@ -27,13 +27,33 @@ unsigned char* NewArchiveHeader(uint32_t slots, uint32_t nameBytes, StringResour
     return block;
 }
 
+// Reserves the directory's room with the block as placeholder.
+static TransientFile* WriteDirectoryRoom(TransientFile* file, const char* tempPath, const unsigned char* block)
+{
+    if (!TransientFileWrite(file, block, DirectoryHeader(block)->directorySize))
+        FatalExit(13, "Write Error with %s!\n", tempPath);
+    return file;
+}
+
 TransientFile* CreateTempArchive(const char* tempPath, const unsigned char* block)
 {
     // Under Wine each write is a round trip; a large buffer folds the many small entries into few writes.
     TransientFile* file = TransientFileCreate(tempPath, TEMP_WRITE_BUFFER_SIZE);
     if (file == nullptr)
         FatalExit(12, "Can't create %s!\n", tempPath);
-    if (!TransientFileWrite(file, block, DirectoryHeader(block)->directorySize))
-        FatalExit(13, "Write Error with %s!\n", tempPath);
-    return file;
+    return WriteDirectoryRoom(file, tempPath, block);
+}
+
+TransientFile* CreateTempArchiveBeside(const char* archivePath, const unsigned char* block, char tempPath[PATH_SIZE])
+{
+    unsigned number = 0;
+    for (;;) {
+        ChooseTempNameFrom(archivePath, &number, tempPath);   // ends the process once no name fits
+        int taken;
+        TransientFile* file = TransientFileCreateNew(tempPath, TEMP_WRITE_BUFFER_SIZE, &taken);
+        if (file != nullptr)
+            return WriteDirectoryRoom(file, tempPath, block);
+        if (!taken)
+            FatalExit(12, "Can't create %s!\n", tempPath);
+    }
 }

@@ -6,7 +6,8 @@
 
 FILE* OpenArchive(const char* path, unsigned char** directory)
 {
-    FILE* stream = StreamOpenRead(path);
+    // Only a regular file of the game folder is read: never what a link planted at its name leads to.
+    FILE* stream = StreamOpenGameFile(path);
     if (stream == nullptr)
         FatalExit(14, "Can't open %s!\n", path);
 

@@ -86,6 +86,21 @@ static void CollectPendingFile(void* context, const FileProcessList* node, const
     set->nameBytes += (uint32_t)strlen(found->name) + 1;
 }
 
+// A held file that the search no longer finds at its name was moved or removed by a program outside
+// Windows' sharing: the bytes its row wrote would be lost, so the rebuild stops before it writes anything.
+static void RequireHeldFiles(const PendingSet* pending)
+{
+    for (const FileProcessList* node = gFileProcessList; node != nullptr; node = node->next) {
+        if (node->held == nullptr)
+            continue;
+        int found = 0;
+        for (int i = 0; i < pending->count && !found; i++)
+            found = pending->matches[i].node == node;
+        if (!found)
+            FatalExit(15, "Read Error with %s!\n", node->path);
+    }
+}
+
 static void MergePendingFile(Rebuild* rebuild, const PendingMatch* match)
 {
     size_t directoryLength = PathDirectoryLength(match->node->path);
@@ -96,14 +111,22 @@ static void MergePendingFile(Rebuild* rebuild, const PendingMatch* match)
     memcpy(fullPath, match->node->path, directoryLength);
     memcpy(fullPath + directoryLength, match->found.name, nameLength + 1);
     // A queued file that is there but cannot be read (held open by another program) must not be passed
-    // over: the delete rows would then remove it, and its new content would be lost.
-    FILE* source = StreamOpenRead(fullPath);
+    // over: the delete rows would then remove it, and its new content would be lost. A held file is read
+    // through its handle, and only while its name leads to it unchanged; any other is read only when it
+    // is a regular file of the game folder, never what a link at its name leads to.
+    const HeldFile* held = match->node->held;
+    if (held != nullptr && !HeldFileIsAtItsName(held))
+        FatalExit(15, "Read Error with %s!\n", fullPath);
+    FILE* source = held != nullptr ? HeldFileRead(held) : StreamOpenGameFile(fullPath);
     if (source == nullptr)
         FatalExit(15, "Read Error with %s!\n", fullPath);
     DropReplacedEntry(rebuild->oldBlock, rebuild->oldIndex, match->found.name);
     TakeSlot(rebuild, match->found.name, match->found.size, (uint32_t)match->found.time);
     CopyEntryData(rebuild, source, match->found.size, fullPath);
     StreamClose(source);
+    // Written to while it was read (outside Windows' sharing): what was merged is not what the row wrote.
+    if (held != nullptr && !HeldFileUnchanged(held))
+        FatalExit(15, "Read Error with %s!\n", fullPath);
     FlushAheadIfDue(rebuild);
 }
 
@@ -165,6 +188,7 @@ void RebuildArchive(const char* target)
 
     PendingSet pending = {nullptr, 0, 0, 0};
     FileProcessListWalk(CollectPendingFile, &pending);
+    RequireHeldFiles(&pending);
     if (pending.count == 0) {
         free(pending.matches);
         return;
@@ -181,9 +205,8 @@ void RebuildArchive(const char* target)
     rebuild.newBlock = NewArchiveHeader(rebuild.slots, (uint32_t)nameBytes, &rebuild.pool);
     rebuild.oldIndex = BuildNameIndex(rebuild.oldBlock);
 
-    ChooseTempName(rebuild.archivePath, rebuild.tempPath);
+    rebuild.tempFile = CreateTempArchiveBeside(rebuild.archivePath, rebuild.newBlock, rebuild.tempPath);
     CleanupListAdd(rebuild.tempPath);
-    rebuild.tempFile = CreateTempArchive(rebuild.tempPath, rebuild.newBlock);
     rebuild.dataOffset = DirectoryHeader(rebuild.newBlock)->directorySize;
     rebuild.flushAheadMark = rebuild.dataOffset;
 

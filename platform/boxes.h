@@ -16,4 +16,10 @@ void ShowSystemBox(void* owner, unsigned type, const char* text);
 // Shows the fatal error box (no owner, the error icon, the text as it is) and ends the process.
 [[noreturn]] void ShowFatalBoxAndExit(int exitCode, const char* text);
 
+// A watch over every box, set by a run that keeps a log file or that nobody attends: called with the
+// box's text before it is shown (and, for the fatal box, with its exit code; 0 for the others); when it
+// returns 0 the box is not shown. Without a watch every box is shown.
+typedef int (*BoxWatch)(const char* text, int fatalExitCode);
+void SetBoxWatch(BoxWatch watch);
+
 #endif

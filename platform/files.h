@@ -1,13 +1,24 @@
-// Whole files of the game directory: removal, and whether one could be replaced. Implemented by
-// win32/files.cpp and, for host builds, posix/files.cpp.
+// Whole files of the game directory: removal, whether one could be replaced, and the folder's own entries
+// brought to the disk. A name is acted on only once its open handle shows a regular file of the folder with
+// one link: a link, a directory or a file that shares its data with another name is left alone. Implemented
+// by win32/files.cpp and, for host builds, posix/files.cpp.
 #ifndef TIDEWAR_PLATFORM_FILES_H
 #define TIDEWAR_PLATFORM_FILES_H
 
-// Removes a file; a file that is not there, or cannot go, is passed over.
+// Removes a regular file of the game folder, through the handle it was checked on, a read-only one
+// included. 1 when the name is free afterwards. *inTheWay (when given) is set when something else holds
+// the name (a link, a dangling one included, a directory, a file with other links), which stays as it is.
+int RemoveGameFile(const char* path, int* inTheWay);
+
+// Removes a file as RemoveGameFile does; a file that is not there, or cannot go, is passed over.
 void RemoveFile(const char* path);
 
-// 1 when nothing is at path, or what is there can be opened for writing (not read-only, not in use), so
-// that a file put in its place later will replace it.
+// 1 when nothing is at path, when what is there is a link or a name shared with another file (a rename
+// replaces only the name), or when the file there could be replaced: not in use by another program, and
+// not a directory. A read-only file counts as replaceable: its attribute is cleared when it is replaced.
 int FileIsReplaceable(const char* path);
+
+// Brings the entries of path's folder (the renames and removals done in it) to the disk; 0 on failure.
+int FlushFolderOf(const char* path);
 
 #endif

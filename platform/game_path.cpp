@@ -14,6 +14,17 @@ int CopyPath(char destination[PATH_SIZE], const char* source)
     return 1;
 }
 
+int CopyPathFolder(char folder[PATH_SIZE], const char* path)
+{
+    size_t length = PathDirectoryLength(path);
+    folder[0] = '\0';
+    if (length == 0 || length >= PATH_SIZE)
+        return 0;
+    memcpy(folder, path, length);
+    folder[length] = '\0';
+    return 1;
+}
+
 int MakeGamePath(char fullPath[PATH_SIZE], const char* fileName)
 {
     const char* directory = GameDirectory();

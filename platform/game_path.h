@@ -17,4 +17,8 @@ int MakeGamePath(char fullPath[PATH_SIZE], const char* fileName);
 // Copies a path whole into a path buffer; 0, leaving the buffer empty, when it would not fit.
 int CopyPath(char destination[PATH_SIZE], const char* source);
 
+// Copies the drive and directory part of path, its last separator included (the folder a file is in);
+// 0, leaving the buffer empty, when there is none.
+int CopyPathFolder(char folder[PATH_SIZE], const char* path);
+
 #endif

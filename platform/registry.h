@@ -13,8 +13,8 @@ typedef void* RegistryRoot;
 long ReadRegistryValue(RegistryRoot root, const char* subKey, const char* valueName, char* buffer, uint32_t bufferSize,
                        uint32_t type);
 
-// Stores size bytes as the REG_BINARY value valueName of an existing key; a key that cannot be opened for
-// writing is passed over, and the outcome is not examined.
+// Stores size bytes as the REG_BINARY value valueName of an existing key and flushes the key to the disk; a
+// key that cannot be opened for writing is passed over, and the outcome is not examined.
 void WriteRegistryBinary(RegistryRoot root, const char* subKey, const char* valueName, const void* data, uint32_t size);
 
 #endif

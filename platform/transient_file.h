@@ -5,13 +5,18 @@
 #ifndef TIDEWAR_PLATFORM_TRANSIENT_FILE_H
 #define TIDEWAR_PLATFORM_TRANSIENT_FILE_H
 
+#include "held_file.h"
+
 #include <stddef.h>
 #include <stdint.h>
 
 typedef struct TransientFile TransientFile;
 
-// Creates the file at path (emptying one of that name), marked for removal, with a write buffer of
-// bufferSize bytes (0: the default one). Null when it cannot be created.
+// Creates the file new at path, marked for removal, with a write buffer of bufferSize bytes (0: the default
+// one). Whatever is already at path (a file, a directory, a link, a dangling one included) is never opened:
+// the file is then not created. Null when it cannot be created; *taken (when given) is then set when
+// something holds the name, so that the caller may take another.
+TransientFile* TransientFileCreateNew(const char* path, size_t bufferSize, int* taken);
 TransientFile* TransientFileCreate(const char* path, size_t bufferSize);
 
 // Appends count bytes; 0 when they were not all taken. A failed write also fails the seal.
@@ -32,8 +37,14 @@ int TransientFileSeal(TransientFile* file, uint64_t expectedSize);
 
 // Gives a sealed file the name targetPath in one step, replacing what is there, closes and frees it. Its
 // removal is called off just before the rename, on the still open file, so that the instant in which a
-// kill would leave it behind is as short as the system allows. 0 when it failed: the file is then removed.
+// kill would leave it behind is as short as the system allows. The rename is made through the open file
+// and replaces a link at targetPath itself, and a read-only target is cleared first. 0 when it failed, or
+// when the file's own name no longer led to it: the file is then removed.
 int TransientFileCommit(TransientFile* file, const char* targetPath);
+
+// Commits the file as TransientFileCommit does and keeps it open as a held file (*held; null when it could
+// not be kept, the file then committed and closed). 0 when the commit failed.
+int TransientFileCommitHeld(TransientFile* file, const char* targetPath, HeldFile** held);
 
 // Closes the file, removes it and frees it; a null file is passed over.
 void TransientFileDiscard(TransientFile* file);

@@ -2,6 +2,7 @@
 // matched as Windows matches it, '*' and '?' and the case of letters ignored.
 #include "file_search.h"
 #include "path_split.h"
+#include "twin_calls.h"
 
 #include <dirent.h>
 #include <fnmatch.h>
@@ -38,6 +39,7 @@ static int NextMatch(PosixSearch* search, FileSearchRecord* record)
 
 int FileSearchFirst(const char* pattern, void** search, FileSearchRecord* record)
 {
+    TwinCallFails(TWIN_CALL_OTHER);
     *search = nullptr;
     size_t folderLength = PathDirectoryLength(pattern);
     if (folderLength >= PATH_SIZE || strlen(pattern) - folderLength >= PATH_SIZE)

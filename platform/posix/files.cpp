@@ -1,21 +1,64 @@
-// POSIX twin of files.h, for host builds.
+// POSIX twin of files.h, for host builds: a name is checked without following a link at it. A removal and
+// the folder's flush are calls that twin_calls.h can fail.
 #include "files.h"
+#include "game_path.h"
+#include "twin_calls.h"
 
+#include <errno.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+int RemoveGameFile(const char* path, int* inTheWay)
+{
+    if (inTheWay != nullptr)
+        *inTheWay = 0;
+    if (TwinCallFails(TWIN_CALL_DELETE))
+        return 0;
+    struct stat info;
+    if (lstat(path, &info) != 0)
+        return 0;
+    if (!S_ISREG(info.st_mode) || info.st_nlink != 1) {
+        if (inTheWay != nullptr)
+            *inTheWay = 1;
+        return 0;
+    }
+    return unlink(path) == 0;
+}
 
 void RemoveFile(const char* path)
 {
-    unlink(path);
+    RemoveGameFile(path, nullptr);
 }
 
 int FileIsReplaceable(const char* path)
 {
-    if (access(path, F_OK) != 0)
+    TwinCallFails(TWIN_CALL_OTHER);
+    struct stat info;
+    if (lstat(path, &info) != 0)
         return 1;
-    int descriptor = open(path, O_WRONLY);
-    if (descriptor < 0)
+    if (S_ISDIR(info.st_mode))
         return 0;
+    if (!S_ISREG(info.st_mode) || info.st_nlink != 1)
+        return 1;
+    int descriptor = open(path, O_WRONLY | O_NOFOLLOW);
+    if (descriptor < 0)
+        return errno == EACCES;   // read-only: cleared when it is replaced
     close(descriptor);
     return 1;
+}
+
+int FlushFolderOf(const char* path)
+{
+    if (TwinCallFails(TWIN_CALL_FLUSH))
+        return 0;
+    char directory[PATH_SIZE];
+    if (!CopyPathFolder(directory, path))
+        return 0;
+    int descriptor = open(directory, O_RDONLY | O_DIRECTORY);
+    if (descriptor < 0)
+        return 0;
+    int flushed = fsync(descriptor) == 0;
+    close(descriptor);
+    return flushed;
 }

@@ -2,19 +2,21 @@
 // so that a fatal exit closes exactly those (and the transient files still open).
 #include "streams.h"
 #include "open_transient_files.h"
+#include "twin_calls.h"
 
+#include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 enum { OPEN_STREAMS_ROOM = 16 };
 
 static FILE* sOpenStreams[OPEN_STREAMS_ROOM];
 
-FILE* StreamOpenRead(const char* path)
+// Keeps an open stream in the list; null (the stream closed) when the list is full.
+static FILE* Track(FILE* stream)
 {
-    FILE* stream = fopen(path, "rb");
-    if (stream == nullptr)
-        return nullptr;
     for (int i = 0; i < OPEN_STREAMS_ROOM; i++) {
         if (sOpenStreams[i] == nullptr) {
             sOpenStreams[i] = stream;
@@ -23,6 +25,31 @@ FILE* StreamOpenRead(const char* path)
     }
     fclose(stream);
     return nullptr;
+}
+
+FILE* StreamOpenRead(const char* path)
+{
+    TwinCallFails(TWIN_CALL_OTHER);
+    FILE* stream = fopen(path, "rb");
+    return stream != nullptr ? Track(stream) : nullptr;
+}
+
+FILE* StreamOpenGameFile(const char* path)
+{
+    TwinCallFails(TWIN_CALL_OTHER);
+    // The last component is not followed; the descriptor itself must show a regular file with one link.
+    int descriptor = open(path, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0)
+        return nullptr;
+    struct stat info;
+    FILE* stream = nullptr;
+    if (fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1)
+        stream = fdopen(descriptor, "rb");
+    if (stream == nullptr) {
+        close(descriptor);
+        return nullptr;
+    }
+    return Track(stream);
 }
 
 void StreamClose(FILE* stream)
@@ -41,6 +68,8 @@ int StreamSeek(FILE* stream, uint64_t offset)
 
 int StreamSize(FILE* stream, uint64_t* size)
 {
+    if (TwinCallFails(TWIN_CALL_SIZE))
+        return 0;
     if (fseeko(stream, 0, SEEK_END) != 0)
         return 0;
     off_t end = ftello(stream);

@@ -1,10 +1,17 @@
 // POSIX twin of transient_file.h, for host builds: a transient file not yet committed is removed at the
-// process's normal end or a fatal exit (a kill is the host's to judge). The open ones are chained.
+// process's normal end, a fatal exit or a kill made by twin_calls.h (a kill from outside is the host's to
+// judge). The open ones are chained. Writes, the seal's flush and size, and the commit's rename are calls
+// that twin_calls.h can fail.
 #include "transient_file.h"
 #include "game_path.h"
+#include "held_file_make.h"
 #include "open_transient_files.h"
+#include "twin_calls.h"
 
+#include <errno.h>
+#include <fcntl.h>
 #include <stdio.h>
+#include <stdio_ext.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -12,6 +19,7 @@
 
 struct TransientFile {
     FILE* stream;
+    int failed;            // a write failed: the seal fails too
     TransientFile* next;   // the file opened before this one and still open
     char path[PATH_SIZE];
 };
@@ -46,18 +54,28 @@ void RemoveOpenTransientFiles(void)
         CloseAndFree(sOpenFiles, 1);
 }
 
-TransientFile* TransientFileCreate(const char* path, size_t bufferSize)
+TransientFile* TransientFileCreateNew(const char* path, size_t bufferSize, int* taken)
 {
+    if (taken != nullptr)
+        *taken = 0;
     static int registered;
     if (!registered)
         registered = atexit(RemoveOpenTransientFiles) == 0;
+    TwinCallFails(TWIN_CALL_OTHER);
     TransientFile* file = (TransientFile*)calloc(1, sizeof *file);
     if (file == nullptr || !CopyPath(file->path, path)) {
         free(file);
         return nullptr;
     }
-    file->stream = fopen(path, "wb");
+    // O_EXCL fails on anything at the name, a dangling link included, which is never opened.
+    int descriptor = open(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (descriptor >= 0)
+        file->stream = fdopen(descriptor, "wb");
     if (file->stream == nullptr) {
+        if (taken != nullptr)
+            *taken = errno == EEXIST;
+        if (descriptor >= 0)
+            close(descriptor);
         free(file);
         return nullptr;
     }
@@ -68,14 +86,31 @@ TransientFile* TransientFileCreate(const char* path, size_t bufferSize)
     return file;
 }
 
+TransientFile* TransientFileCreate(const char* path, size_t bufferSize)
+{
+    return TransientFileCreateNew(path, bufferSize, nullptr);
+}
+
+static int Write(TransientFile* file, const void* bytes, size_t count)
+{
+    int taken = !TwinCallFails(TWIN_CALL_WRITE) && (count == 0 || fwrite(bytes, count, 1, file->stream) == 1);
+    if (!taken)
+        file->failed = 1;
+    return taken;
+}
+
 int TransientFileWrite(TransientFile* file, const void* bytes, size_t count)
 {
-    return count == 0 || fwrite(bytes, count, 1, file->stream) == 1;
+    return Write(file, bytes, count);
 }
 
 int TransientFileWriteAt(TransientFile* file, uint64_t offset, const void* bytes, size_t count)
 {
-    return fseeko(file->stream, (off_t)offset, SEEK_SET) == 0 && TransientFileWrite(file, bytes, count);
+    if (fseeko(file->stream, (off_t)offset, SEEK_SET) != 0) {
+        file->failed = 1;
+        return 0;
+    }
+    return Write(file, bytes, count);
 }
 
 // The host tests need no head start: the seal's flush is all there is.
@@ -83,21 +118,43 @@ void TransientFileFlushAhead(TransientFile*) {}
 
 int TransientFileSeal(TransientFile* file, uint64_t expectedSize)
 {
-    if (ferror(file->stream) || fflush(file->stream) != 0 || fsync(fileno(file->stream)) != 0)
+    if (TwinCallFails(TWIN_CALL_FLUSH)) {
+        __fpurge(file->stream);   // as on a full disk: what the stream still held never reaches the file
+        file->failed = 1;
+    }
+    if (file->failed || ferror(file->stream) || fflush(file->stream) != 0 || fsync(fileno(file->stream)) != 0)
         return 0;
     struct stat info;
-    return fstat(fileno(file->stream), &info) == 0 && (uint64_t)info.st_size == expectedSize;
+    return !TwinCallFails(TWIN_CALL_SIZE) && fstat(fileno(file->stream), &info) == 0
+           && (uint64_t)info.st_size == expectedSize;
 }
 
 int TransientFileCommit(TransientFile* file, const char* targetPath)
 {
-    int renamed = rename(file->path, targetPath) == 0;
+    int renamed = !TwinCallFails(TWIN_CALL_RENAME) && rename(file->path, targetPath) == 0;
     int closed = CloseAndFree(file, !renamed);
     return renamed && closed;
 }
 
+int TransientFileCommitHeld(TransientFile* file, const char* targetPath, HeldFile** held)
+{
+    *held = nullptr;
+    if (TwinCallFails(TWIN_CALL_RENAME) || fflush(file->stream) != 0 || rename(file->path, targetPath) != 0) {
+        CloseAndFree(file, 1);
+        return 0;
+    }
+    int copy = dup(fileno(file->stream));
+    if (copy >= 0) {
+        *held = HoldFile(copy, targetPath);
+        if (*held == nullptr)
+            close(copy);
+    }
+    return CloseAndFree(file, 0);
+}
+
 void TransientFileDiscard(TransientFile* file)
 {
+    TwinCallFails(TWIN_CALL_OTHER);
     if (file != nullptr)
         CloseAndFree(file, 1);
 }

@@ -6,13 +6,22 @@
 
 const char kBoxCaption[] = "Tidewar Update";
 
+static BoxWatch sWatch;
+
+void SetBoxWatch(BoxWatch watch)
+{
+    sWatch = watch;
+}
+
 void ShowSystemBox(void* owner, unsigned type, const char* text)
 {
-    MessageBoxA((HWND)owner, text, kBoxCaption, type);
+    if (sWatch == nullptr || sWatch(text, 0))
+        MessageBoxA((HWND)owner, text, kBoxCaption, type);
 }
 
 void ShowFatalBoxAndExit(int exitCode, const char* text)
 {
-    MessageBoxA(nullptr, text, kBoxCaption, MB_OK | MB_ICONERROR);
+    if (sWatch == nullptr || sWatch(text, exitCode))
+        MessageBoxA(nullptr, text, kBoxCaption, MB_OK | MB_ICONERROR);
     exit(exitCode);
 }

@@ -1,21 +1,57 @@
 // Windows implementation of files.h.
 #include "files.h"
+#include "checked_files.h"
+#include "game_path.h"
 
 #include <windows.h>
 
+int RemoveGameFile(const char* path, int* inTheWay)
+{
+    HANDLE handle = OpenGameFile(path, DELETE | FILE_READ_ATTRIBUTES, SHARE_ALL, inTheWay);
+    if (handle == INVALID_HANDLE_VALUE)
+        return 0;
+    // Where the attribute cannot be cleared the removal is still tried: Wine removes a read-only file.
+    ClearReadOnlyOf(handle, path);
+    int marked = SetDeleteDisposition(handle, TRUE);
+    CloseHandle(handle);
+    // Only the name's absence tells that the system carried the removal out (an immutable file stays).
+    return marked && GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES;
+}
+
 void RemoveFile(const char* path)
 {
-    DeleteFileA(path);
+    RemoveGameFile(path, NULL);
 }
 
 int FileIsReplaceable(const char* path)
 {
-    if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES)
-        return 1;
-    HANDLE file = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    int inTheWay;
+    HANDLE probe = OpenGameFile(path, FILE_READ_ATTRIBUTES, SHARE_ALL, &inTheWay);
+    if (probe == INVALID_HANDLE_VALUE) {
+        DWORD attributes = GetFileAttributesA(path);
+        if (attributes == INVALID_FILE_ATTRIBUTES)
+            return 1;   // nothing there, or a dangling link
+        return inTheWay && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    int readOnly = GetFileInformationByHandle(probe, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY);
+    CloseHandle(probe);
+    // In use by another program, it could not be replaced later. A read-only file is asked only for the
+    // access its replacement takes.
+    HANDLE file = OpenGameFile(path, readOnly ? DELETE | FILE_READ_ATTRIBUTES : GENERIC_WRITE, SHARE_ALL, &inTheWay);
     if (file == INVALID_HANDLE_VALUE)
-        return 0;
+        return inTheWay;
     CloseHandle(file);
     return 1;
+}
+
+int FlushFolderOf(const char* path)
+{
+    // A handle of the folder opened for writing flushes its entries (under Wine, an fsync of the directory).
+    HANDLE folder = OpenFolderOf(path, GENERIC_WRITE);
+    if (folder == INVALID_HANDLE_VALUE)
+        return 0;
+    int flushed = FlushFileBuffers(folder) != 0;
+    CloseHandle(folder);
+    return flushed;
 }

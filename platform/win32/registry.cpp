@@ -31,5 +31,8 @@ void WriteRegistryBinary(RegistryRoot root, const char* subKey, const char* valu
     if (RegOpenKeyExA((HKEY)root, subKey, 0, KEY_WRITE, &key) != ERROR_SUCCESS)
         return;
     RegSetValueExA(key, valueName, 0, REG_BINARY, (const BYTE*)data, size);
+    // The value reaches the disk now, not at the system's next save of the hive: a power cut must not keep
+    // the new program's name without the version values written before it.
+    RegFlushKey(key);
     RegCloseKey(key);
 }

@@ -1,11 +1,18 @@
 // Windows implementation of streams.h.
 #include "streams.h"
+#include "checked_files.h"
 
 #include <stdio.h>
 
 FILE* StreamOpenRead(const char* path)
 {
     return fopen(path, "rb");
+}
+
+FILE* StreamOpenGameFile(const char* path)
+{
+    HANDLE handle = OpenGameFile(path, GENERIC_READ, FILE_SHARE_READ, NULL);
+    return handle != INVALID_HANDLE_VALUE ? ReadingStreamOf(handle) : NULL;
 }
 
 void StreamClose(FILE* stream)

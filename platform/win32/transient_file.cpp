@@ -1,7 +1,12 @@
 // Windows implementation of transient_file.h: the file's delete disposition is set at once and called off
-// only at the commit, so the system removes it when the process ends before that.
+// only at the commit, so the system removes it when the process ends before that. The file is created new,
+// never opened over something at its name, is shared with no writer and no deleter, and is renamed and
+// removed through its own handle, so that no other program can put anything in its place meanwhile.
 #include "transient_file.h"
+#include "checked_files.h"
+#include "files.h"
 #include "game_path.h"
+#include "held_file_make.h"
 
 #include <windows.h>
 
@@ -70,42 +75,43 @@ static void StopBackgroundFlush(TransientFile* file)
     file->flusher = NULL;
 }
 
-static int SetDeleteDisposition(HANDLE handle, BOOL remove)
-{
-    FILE_DISPOSITION_INFO disposition;
-    disposition.DeleteFile = remove;
-    return SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition) != 0;
-}
-
-// Closes the stream (and with it the file), removes the file when asked to, and frees the record; 1 when
-// the close succeeded.
+// Closes the stream (and with it the file), removes the file when asked to (through its handle: its name
+// may lead elsewhere by now), and frees the record; 1 when the close succeeded.
 static int CloseAndFree(TransientFile* file, int remove)
 {
     StopBackgroundFlush(file);
+    int marked = remove && SetDeleteDisposition(file->handle, TRUE);
     int closed = fclose(file->stream) == 0;
-    if (remove)
-        DeleteFileA(file->path);
+    if (remove && !marked)
+        RemoveFile(file->path);
     free(file);
     return closed;
 }
 
-TransientFile* TransientFileCreate(const char* path, size_t bufferSize)
+TransientFile* TransientFileCreateNew(const char* path, size_t bufferSize, int* taken)
 {
+    if (taken != NULL)
+        *taken = 0;
     TransientFile* file = (TransientFile*)calloc(1, sizeof *file);
     if (file == NULL || !CopyPath(file->path, path)) {
         free(file);
         return NULL;
     }
-    // DELETE access lets the disposition be set and cleared on this handle; sharing delete lets the file
-    // be renamed while it is still open.
-    HANDLE handle = CreateFileA(path, GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE, NULL, CREATE_ALWAYS,
+    // DELETE access lets the disposition be set and cleared, and the file be renamed, on this handle; reading
+    // lets a queued file be merged through it. CREATE_NEW fails on anything at the name, a dangling link
+    // included, where opening it would write through a link or into a file that shares its data.
+    HANDLE handle = CreateFileA(path, GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ, NULL, CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL, NULL);
     if (handle == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        if (taken != NULL)
+            *taken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS
+                     || GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
         free(file);
         return NULL;
     }
     // Where the file system cannot mark it (none that Windows runs a game from), the file still works; a
-    // rerun then empties it again under the same name.
+    // rerun then removes it as a leftover of its own kind.
     SetDeleteDisposition(handle, TRUE);
     int descriptor = _open_osfhandle((intptr_t)handle, _O_BINARY | _O_WRONLY);
     if (descriptor == -1) {
@@ -125,6 +131,11 @@ TransientFile* TransientFileCreate(const char* path, size_t bufferSize)
     if (bufferSize != 0)
         setvbuf(file->stream, NULL, _IOFBF, bufferSize);
     return file;
+}
+
+TransientFile* TransientFileCreate(const char* path, size_t bufferSize)
+{
+    return TransientFileCreateNew(path, bufferSize, NULL);
 }
 
 int TransientFileWrite(TransientFile* file, const void* bytes, size_t count)
@@ -161,15 +172,78 @@ int TransientFileSeal(TransientFile* file, uint64_t expectedSize)
     return (uint64_t)size.QuadPart == expectedSize;
 }
 
-int TransientFileCommit(TransientFile* file, const char* targetPath)
+// Renames the open file through its handle; the name is given whole (no "\\?\" prefix is needed for it).
+static int RenameByHandle(HANDLE handle, const char* targetPath)
+{
+    WCHAR wide[PATH_SIZE];
+    int length = MultiByteToWideChar(CP_ACP, 0, targetPath, -1, wide, PATH_SIZE);
+    if (length <= 0)
+        return 0;
+    size_t bytes = sizeof(FILE_RENAME_INFO) + (size_t)length * sizeof(WCHAR);
+    FILE_RENAME_INFO* rename = (FILE_RENAME_INFO*)calloc(1, bytes);
+    if (rename == NULL)
+        return 0;
+    rename->ReplaceIfExists = TRUE;
+    rename->FileNameLength = (DWORD)(length - 1) * sizeof(WCHAR);
+    memcpy(rename->FileName, wide, (size_t)length * sizeof(WCHAR));
+    int renamed = SetFileInformationByHandle(handle, FileRenameInfo, rename, (DWORD)bytes) != 0;
+    free(rename);
+    return renamed;
+}
+
+// Whether path leads to the open file: no other program can rename it under Windows, but under Wine one
+// outside it could have moved the file away and put something at its name.
+static int IsAt(HANDLE handle, const char* path)
+{
+    HANDLE named = OpenGameFile(path, FILE_READ_ATTRIBUTES, SHARE_ALL, NULL);
+    if (named == INVALID_HANDLE_VALUE)
+        return 0;
+    int same = SameFile(named, handle);
+    CloseHandle(named);
+    return same;
+}
+
+// Gives the sealed, still open file the name targetPath. A read-only target (a CD copy) is cleared first;
+// a link at targetPath is replaced itself, never what it leads to.
+static int PutInPlace(TransientFile* file, const char* targetPath)
 {
     StopBackgroundFlush(file);
-    int renamed = SetDeleteDisposition(file->handle, FALSE)
-                  && MoveFileExA(file->path, targetPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!IsAt(file->handle, file->path))
+        return 0;
+    HANDLE target = OpenGameFile(targetPath, FILE_READ_ATTRIBUTES, SHARE_ALL, NULL);
+    if (target != INVALID_HANDLE_VALUE) {
+        ClearReadOnlyOf(target, targetPath);
+        CloseHandle(target);
+    }
+    int renamed = SetDeleteDisposition(file->handle, FALSE) && RenameByHandle(file->handle, targetPath);
     if (!renamed)
         SetDeleteDisposition(file->handle, TRUE);
+    return renamed;
+}
+
+int TransientFileCommit(TransientFile* file, const char* targetPath)
+{
+    int renamed = PutInPlace(file, targetPath);
     int closed = CloseAndFree(file, !renamed);
     return renamed && closed;
+}
+
+int TransientFileCommitHeld(TransientFile* file, const char* targetPath, HeldFile** held)
+{
+    *held = NULL;
+    if (!PutInPlace(file, targetPath)) {
+        CloseAndFree(file, 1);
+        return 0;
+    }
+    // The held copy of the handle keeps the file open, shared with no writer, once the stream is closed.
+    HANDLE process = GetCurrentProcess();
+    HANDLE copy;
+    if (DuplicateHandle(process, file->handle, process, &copy, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
+        *held = HoldFile(copy, targetPath);
+        if (*held == NULL)
+            CloseHandle(copy);
+    }
+    return CloseAndFree(file, 0);
 }
 
 void TransientFileDiscard(TransientFile* file)

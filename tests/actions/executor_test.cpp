@@ -23,8 +23,8 @@ static const char kGame[] = "C:\\tidewar-actions-test\\Game\\";
 
 static std::vector<std::string> TakeLog()
 {
-    std::vector<std::string> lines = ListBoxLines(gUpdate.logList);
-    SendMessageA(gUpdate.logList, LB_RESETCONTENT, 0, 0);
+    std::vector<std::string> lines = ListBoxLines((HWND)gUpdate.logList);
+    SendMessageA((HWND)gUpdate.logList, LB_RESETCONTENT, 0, 0);
     return lines;
 }
 

@@ -4,6 +4,7 @@
 #include "e2e_support.h"
 #include "fixtures.h"
 #include "payload_paths.h"
+#include "release_walks.h"
 #include "test_files.h"
 #include "zgf_fixture.h"
 
@@ -26,22 +27,6 @@ static std::string NotepadDir()
 {
     return WindowsPathOf(TIDEWAR_STANDIN_NOTEPAD_UNIX);
 }
-
-// clang-format off
-static const char* kMapFiles[] = {"FM_049_Border.zgm", "FM_052_Border.zgm", "052_Border.zgm", "049_Border.zgm",
-                                  "FullOcean.zgm", "000_NodeMap.zgm", "RegionalSeaLines.zgm"};
-static const char* kMapPayloads[] = {"113-FM_049_Border.zgm", "114-FM_052_Border.zgm", "115-052_Border.zgm",
-                                     "116-049_Border.zgm", "117-FullOcean.zgm", "118-000_NodeMap.zgm",
-                                     "119-RegionalSeaLines.zgm"};
-static const char* kBanners[] = {"TurnBanner0.zgp", "TurnBanner1.zgp", "TurnBanner2.zgp", "TurnBanner3.zgp",
-                                 "TurnBanner4.zgp"};
-
-// The old archives: one entry to be replaced spelled in another case, others to be carried over.
-static const ArchiveContent kOldMaps = {{"fm_049_border.zgm", "old border"}, {"FullOcean.zgm", "old ocean"},
-                                        {"Island.zgm", "island data"},       {"[Test].zgm", "brackets"}};
-// clang-format on
-static const ArchiveContent kOldPics = {{"TurnBanner0.zgp", "old banner"}, {"Portrait.zgp", "portrait"}};
-static const uint32_t kOldEntryTime = 1000000000;
 
 static bool WriteOldArchive(const std::string& path, const ArchiveContent& content)
 {
@@ -116,92 +101,6 @@ protected:
     }
 };
 
-// The log after the gate lines, and every file the applying rows leave behind.
-struct ReleaseCase {
-    const char* version;
-    DWORD exeSize;
-    const char* edition;
-    std::vector<std::string> actionLines;
-    std::vector<std::pair<const char*, const char*>> written;   // game file, payload file it must equal
-    bool mapsRebuilt;
-    bool picsRebuilt;
-    const char* versionValue;
-};
-
-static std::vector<std::string> MapLines(const char* verb)
-{
-    std::vector<std::string> lines;
-    for (const char* name : kMapFiles)
-        lines.push_back(std::string(verb) + " " + name);
-    return lines;
-}
-
-static std::vector<std::string> Concat(std::initializer_list<std::vector<std::string>> parts)
-{
-    std::vector<std::string> all;
-    for (const auto& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
-static std::vector<ReleaseCase> ReleaseCases()
-{
-    std::vector<std::string> banners, bannerDeletes;
-    for (const char* name : kBanners) {
-        banners.push_back(std::string("Copying ") + name);
-        bannerDeletes.push_back(std::string("Deleting ") + name);
-    }
-    // clang-format off
-    std::vector<std::string> allUs = Concat({{"Decompressing Tidewar.exe", "Decompressing Fonts.zgf",
-                                              "Decompressing English.zgf", "Decompressing dplayx.dll",
-                                              "Decompressing ReadMePatch.txt"},
-                                             MapLines("Copying"),
-                                             {"Rebuilding: Maps.zgf", "Rebuilding compleate."},
-                                             MapLines("Deleting"),
-                                             banners,
-                                             {"Rebuilding: Pics.zgf", "Rebuilding compleate."},
-                                             bannerDeletes});
-    std::vector<std::pair<const char*, const char*>> allUsFiles = {
-        {"Tidewar.exe", "102-Tidewar.exe"}, {"Fonts.zgf", "103-Fonts.zgf"},  {"English.zgf", "104-English.zgf"},
-        {"dplayx.dll", "111-dplayx.dll"},   {"ReadMePatch.txt", "112-ReadMePatch.txt"}};
-    std::vector<std::string> allInternational = Concat(
-        {{"Decompressing Tidewar.exe", "Decompressing ReadMePatch.txt", "Decompressing Swedish.zgf",
-          "Decompressing Dutch.zgf", "Decompressing Italian.zgf", "Decompressing Spanish.zgf",
-          "Decompressing French.zgf", "Decompressing German.zgf", "Decompressing UK.zgf"},
-         MapLines("Copying"),
-         {"Rebuilding: Maps.zgf", "Rebuilding compleate."},
-         MapLines("Deleting")});
-    return {
-        {"1.0.0", 458752, "US", allUs, allUsFiles, true, true, "1.3.3"},
-        {"1.1.0", 467968, "US", allUs, allUsFiles, true, true, "1.3.3"},
-        // The release whose whole sequence is known line by line.
-        {"1.2.0", 468992, "US",
-         {"Decompressing Tidewar.exe", "Decompressing English.zgf", "Decompressing ReadMePatch.txt",
-          "Copying FM_049_Border.zgm", "Copying FM_052_Border.zgm", "Copying 052_Border.zgm",
-          "Copying 049_Border.zgm", "Copying FullOcean.zgm", "Copying 000_NodeMap.zgm",
-          "Copying RegionalSeaLines.zgm", "Rebuilding: Maps.zgf", "Rebuilding compleate.",
-          "Deleting FM_049_Border.zgm", "Deleting FM_052_Border.zgm", "Deleting 052_Border.zgm",
-          "Deleting 049_Border.zgm", "Deleting FullOcean.zgm", "Deleting 000_NodeMap.zgm",
-          "Deleting RegionalSeaLines.zgm"},
-         {{"Tidewar.exe", "102-Tidewar.exe"}, {"English.zgf", "104-English.zgf"},
-          {"ReadMePatch.txt", "112-ReadMePatch.txt"}},
-         true, false, "1.3.3"},
-        {"1.3.1", 446464, "US", {"Decompressing Tidewar.exe"}, {{"Tidewar.exe", "102-Tidewar.exe"}}, false, false,
-         "1.3.3"},
-        {"1.3.2", 466944, "US", {"Decompressing Tidewar.exe"}, {{"Tidewar.exe", "102-Tidewar.exe"}}, false, false,
-         "1.3.3"},
-        {"2.0.5", 469504, "International", allInternational,
-         {{"Tidewar.exe", "137-Tidewar.exe"}, {"ReadMePatch.txt", "112-ReadMePatch.txt"},
-          {"Swedish.zgf", "124-Swedish.zgf"}, {"Dutch.zgf", "125-Dutch.zgf"}, {"Italian.zgf", "126-Italian.zgf"},
-          {"Spanish.zgf", "127-Spanish.zgf"}, {"French.zgf", "128-French.zgf"}, {"German.zgf", "129-German.zgf"},
-          {"UK.zgf", "130-UK.zgf"}},
-         true, false, "2.2.3"},
-        {"2.1.1", 462848, "International", {"Decompressing Tidewar.exe", "Decompressing ReadMePatch.txt"},
-         {{"Tidewar.exe", "137-Tidewar.exe"}, {"ReadMePatch.txt", "112-ReadMePatch.txt"}}, false, false, "2.2.3"},
-    };
-    // clang-format on
-}
-
 // The archive at path follows every rule of a written archive and holds exactly expected.
 static void ExpectArchive(const std::string& path, const ArchiveContent& expected)
 {
@@ -214,19 +113,8 @@ static void ExpectArchive(const std::string& path, const ArchiveContent& expecte
 // One test a release, so that a release that fails does not hide the ones after it.
 class UpdateRelease : public UpdateTest, public ::testing::WithParamInterface<ReleaseCase> {};
 
-static void PrintTo(const ReleaseCase& c, std::ostream* out)
-{
-    *out << c.edition << " " << c.version;
-}
-
 INSTANTIATE_TEST_SUITE_P(Releases, UpdateRelease, ::testing::ValuesIn(ReleaseCases()),
-                         [](const ::testing::TestParamInfo<ReleaseCase>& info) {
-                             std::string name = std::string("v") + info.param.version;
-                             for (char& c : name)
-                                 if (c == '.')
-                                     c = '_';
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<ReleaseCase>& info) { return ReleaseTestName(info.param); });
 
 TEST_P(UpdateRelease, EveryReleaseThatPassesTheGatesIsUpdated)
 {
@@ -251,17 +139,8 @@ TEST_P(UpdateRelease, EveryReleaseThatPassesTheGatesIsUpdated)
 
     for (const auto& file : c.written)
         EXPECT_TRUE(FileText(kGame + file.first) == Payload(file.second)) << file.first;
-    ArchiveContent maps = kOldMaps, pics = kOldPics;
-    if (c.mapsRebuilt) {
-        maps.erase("fm_049_border.zgm");
-        for (size_t i = 0; i < 7; i++)
-            maps[kMapFiles[i]] = Payload(kMapPayloads[i]);
-    }
-    if (c.picsRebuilt)
-        for (int i = 0; i < 5; i++)
-            pics[kBanners[i]] = Payload(std::to_string(105 + i) + "-" + kBanners[i]);
-    EXPECT_ARCHIVE(kGame + "Maps.zgf", maps);
-    EXPECT_ARCHIVE(kGame + "Pics.zgf", pics);
+    EXPECT_ARCHIVE(kGame + "Maps.zgf", MapsAfter(c, TIDEWAR_PAYLOAD_DIR));
+    EXPECT_ARCHIVE(kGame + "Pics.zgf", PicsAfter(c, TIDEWAR_PAYLOAD_DIR));
     for (const char* name : kMapFiles)
         EXPECT_EQ("<missing>", FileText(kGame + name)) << name;
     for (const char* name : kBanners)

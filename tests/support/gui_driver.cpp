@@ -131,6 +131,18 @@ static void WaitForFile(const char* path, DWORD timeoutMs)
     }
 }
 
+static int FileHolds(const char* path, const char* text)
+{
+    FILE* file = fopen(path, "rb");
+    if (file == NULL)
+        return 0;
+    static char content[1 << 16];
+    size_t length = fread(content, 1, sizeof content - 1, file);
+    fclose(file);
+    content[length] = '\0';
+    return strstr(content, text) != NULL;
+}
+
 static void TouchFile(const char* path)
 {
     FILE* file = fopen(path, "wb");
@@ -278,7 +290,9 @@ int DriveProgramWith(const DriverOptions* options, DriverRun* run)
     DWORD notepadSeen = 0;
     ResumeThread(process.hThread);
 
-    while (MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, 25, QS_ALLINPUT) != WAIT_OBJECT_0) {
+    // A kill at a log line is looked for more often, so that it lands close after the line.
+    DWORD pollMs = options->killFile ? 5 : 25;
+    while (MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, pollMs, QS_ALLINPUT) != WAIT_OBJECT_0) {
         PumpMessages();
         if (GetTickCount() - state->startTick > timeoutMs) {
             run->timedOut = 1;
@@ -286,6 +300,15 @@ int DriveProgramWith(const DriverOptions* options, DriverRun* run)
             WaitForSingleObject(process.hProcess, 5000);
             break;
         }
+        if (options->killFile && FileHolds(options->killFile, options->killText)) {
+            run->killed = 1;
+            TerminateProcess(process.hProcess, 99);
+            WaitForSingleObject(process.hProcess, 5000);
+            break;
+        }
+        WindowScan shown;
+        if (!run->windowShown && FindWindows(process.dwProcessId, "UpdateEXE", &shown))
+            run->windowShown = IsWindowVisible(shown.found[0]) != 0;
 
         // Notepad, started by the view row, blocks the run until it is closed.
         WindowScan notepads;

@@ -27,6 +27,8 @@ struct DriverRun {
     int logCount;   // the log as last read (at the final box or close)
     char log[DRIVER_MAX_LOG_LINES][DRIVER_LINE_SIZE];
     int windowClosed;    // the driver closed the main window itself
+    int windowShown;     // the utility's main window was seen visible (looked for every 25 ms)
+    int killed;          // ended by the driver at the options' killText
     int notepadClosed;   // Notepad windows the driver closed
     DWORD elapsedMs;     // from start to exit
 };
@@ -40,6 +42,8 @@ struct DriverOptions {
     const char* holdFile;      // after the completion box, create holdFile.ready and wait for holdFile.done
     DWORD notepadCloseMs;      // close Notepad windows that have been open this long (0: 300 ms)
     const char* probeFile;     // recorded per box: whether this file existed then
+    const char* killFile;      // with killText: end the program (exit code 99) once this file holds that text
+    const char* killText;
 };
 
 // Runs the program to its end (or kills it at the time-out). Returns 1 when it ran, 0 when it could not be

@@ -29,8 +29,10 @@ std::string UseScratchGame(const char* name)
 
 void RemoveScratchGame(const std::string& folder)
 {
-    for (const std::string& name : FolderNames(folder))
-        unlink((folder + name).c_str());
+    for (const std::string& name : FolderNames(folder)) {
+        if (unlink((folder + name).c_str()) != 0)
+            rmdir((folder + name).c_str());
+    }
     rmdir(folder.c_str());
 }
 

@@ -1,25 +1,49 @@
-// The whole merge on the host, over the POSIX twin of the platform edge, under ASan and UBSan: the worked
-// example, the edges of the merge, and every fatal exit with what it leaves on disk.
+// The whole merge on the host, over the POSIX twin of the platform edge, under ASan and UBSan: the
+// scenario table, and every fatal exit with what it leaves on disk.
 #include "archive.h"
+#include "host_game.h"
+#include "merge_scenarios.h"
 #include "test_files.h"
 #include "zgf_fixture.h"
-#include "host_game.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
+#include <utime.h>
 #include <vector>
+
+std::string ScenarioFolder(const char* label)
+{
+    return UseScratchGame(label);
+}
+
+void ScenarioFolderDone(const std::string& folder)
+{
+    RemoveScratchGame(folder);
+}
+
+void ScenarioSetTime(const std::string& path, uint32_t seconds)
+{
+    struct utimbuf times = {(time_t)seconds, (time_t)seconds};
+    utime(path.c_str(), &times);
+}
+
+void ScenarioMakeDirectory(const std::string& path)
+{
+    mkdir(path.c_str(), 0755);
+}
+
+std::vector<std::string> ScenarioFolderNames(const std::string& folder)
+{
+    return FolderNames(folder);
+}
 
 namespace {
 
 std::string Text(const std::vector<uint8_t>& bytes)
 {
     return std::string(bytes.begin(), bytes.end());
-}
-
-std::vector<uint8_t> Bytes(const std::string& text)
-{
-    return std::vector<uint8_t>(text.begin(), text.end());
 }
 
 class HostMerge : public ::testing::Test {
@@ -35,77 +59,8 @@ protected:
         WriteText(folder + "Maps.zgf", Text(DeliveredArchive(entries)));
     }
     void Rebuild() { RebuildArchive("Maps.zgf"); }
-    // Entries of the rebuilt archive in directory order, after the archive rules were checked.
-    std::vector<TestEntry> Result()
-    {
-        std::vector<uint8_t> bytes = Bytes(FileText(folder + "Maps.zgf"));
-        char problem[256] = "";
-        EXPECT_EQ(ZGF_CHECK_OK, CheckDirectory(bytes.data(), bytes.size()));
-        EXPECT_TRUE(CheckArchiveRules(bytes.data(), bytes.size(), problem, sizeof problem)) << problem;
-        std::vector<TestEntry> entries;
-        for (uint32_t i = 0; i < Get32(bytes, 12); i++)
-            entries.push_back(ReadEntry(bytes, i));
-        return entries;
-    }
     std::string folder;
 };
-
-std::vector<std::string> Names(const std::vector<TestEntry>& entries)
-{
-    std::vector<std::string> names;
-    for (const TestEntry& entry : entries)
-        names.push_back(entry.name + "=" + entry.data);
-    return names;
-}
-
-TEST_F(HostMerge, WorkedExampleReplacesAndCarriesOver)
-{
-    Archive({{"A", "aaa", 100}, {"B", "bbbb", 200}, {"C", "cc", 300}});
-    WriteText(folder + "b", "new b!");
-    WriteText(folder + "D", "dddddddd");
-    FileProcessListPush("B");   // found as the disk spells it
-    FileProcessListPush("D");
-    Rebuild();
-    EXPECT_EQ((std::vector<std::string>{"A=aaa", "b=new b!", "C=cc", "D=dddddddd"}), Names(Result()));
-    EXPECT_EQ(nullptr, gFileProcessList);
-    EXPECT_EQ((std::vector<std::string>{"D", "Maps.zgf", "b"}), FolderNames(folder));
-}
-
-TEST_F(HostMerge, NothingPendingChangesNothing)
-{
-    Archive({{"A", "aaa", 100}});
-    std::string before = FileText(folder + "Maps.zgf");
-    FileProcessListPush("Gone.zgm");
-    Rebuild();
-    EXPECT_EQ(before, FileText(folder + "Maps.zgf"));
-    EXPECT_NE(nullptr, gFileProcessList);
-    EXPECT_EQ(0, gCleanupList.count);
-}
-
-TEST_F(HostMerge, TemporaryNamesThatExistAreLeftAlone)
-{
-    Archive({{"A", "aaa", 100}});
-    WriteText(folder + "Maps.tmp", "someone's");
-    WriteText(folder + "Maps.000", "someone else's");
-    WriteText(folder + "N", "n");
-    FileProcessListPush("N");
-    Rebuild();
-    EXPECT_STREQ((folder + "Maps.001").c_str(), gCleanupList.paths[0]);
-    EXPECT_EQ("someone's", FileText(folder + "Maps.tmp"));
-    EXPECT_EQ("someone else's", FileText(folder + "Maps.000"));
-    EXPECT_EQ((std::vector<std::string>{"A=aaa", "N=n"}), Names(Result()));
-}
-
-TEST_F(HostMerge, OnlyTheFirstOfEqualNamesIsReplaced)
-{
-    Archive({{"map", "first", 1}, {"MAP", "second", 2}});
-    WriteText(folder + "Map", "new");
-    FileProcessListPush("Map");
-    Rebuild();
-    std::vector<std::string> names = Names(Result());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ((std::vector<std::string>{"MAP=second", "Map=new"}), names);
-}
 
 // Each fatal exit ends the process with its code and message, the old archive and the loose files as
 // they were and no temporary archive left.
@@ -183,10 +138,12 @@ TEST_F(HostMerge, TargetTooLongForTheGameDirectoryEndsBeforeAnyWork)
 TEST_F(HostMerge, QueuedNameTooLongForTheGameDirectoryMatchesNothing)
 {
     // A queued name the game directory cannot hold is stored empty and matches nothing.
-    Archive({{"A", "aaa", 100}});
+    Archive({{"A", "aaa", 100}, {"Z", "zz", 200}});
+    std::string before = FileText(folder + "Maps.zgf");
     FileProcessListPush(std::string(300, 'n').c_str());
     Rebuild();
-    EXPECT_EQ((std::vector<std::string>{"A=aaa"}), Names(Result()));
+    EXPECT_EQ(before, FileText(folder + "Maps.zgf"));
+    EXPECT_EQ(0, gCleanupList.count);
 }
 
 }   // namespace

@@ -1,0 +1,51 @@
+// POSIX twin of log_file.h, for host builds: the player's code page is UTF-8 here.
+#include "log_file.h"
+
+#include <fcntl.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+static int sLogFile = -1;
+
+int LogFileOpen(const char* utf8Path)
+{
+    int file = open(utf8Path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (file < 0)
+        return 0;
+    struct stat info;
+    if (fstat(file, &info) == 0 && info.st_size == 0 && write(file, "\xEF\xBB\xBF", 3) != 3) {
+        close(file);
+        return 0;
+    }
+    sLogFile = file;
+    return 1;
+}
+
+int LogFileIsOpen(void)
+{
+    return sLogFile >= 0;
+}
+
+void LogFileClose(void)
+{
+    if (sLogFile >= 0)
+        close(sLogFile);
+    sLogFile = -1;
+}
+
+// One whole line, its line end included, in one write.
+void LogFileAppendUtf8(const char* text)
+{
+    if (sLogFile < 0)
+        return;
+    struct iovec pieces[2] = {{(void*)text, strlen(text)}, {(void*)"\r\n", 2}};
+    ssize_t written = writev(sLogFile, pieces, 2);
+    (void)written;
+}
+
+void LogFileAppendLocal(const char* text)
+{
+    LogFileAppendUtf8(text);
+}

@@ -1,0 +1,22 @@
+// POSIX twin of notepad.h, for host builds: Notepad's start is recorded as "notepad <path>" and it ends
+// at once; TwinNotepadIsThere(0) makes it one that cannot be found.
+#include "notepad.h"
+#include "twin_calls.h"
+#include "twin_records.h"
+#include "twin_notepad.h"
+
+static int sNotepadIsThere = 1;
+
+void TwinNotepadIsThere(int there)
+{
+    sNotepadIsThere = there;
+}
+
+int RunNotepadAndWait(const char* path)
+{
+    TwinCallFails(TWIN_CALL_OTHER);
+    if (!sNotepadIsThere)
+        return 0;
+    TwinRecord("notepad", path);
+    return 1;
+}

@@ -1,0 +1,143 @@
+// POSIX twin of registry.h, for host builds, over the folder of registry_store.h.
+#include "registry.h"
+#include "game_path.h"
+#include "registry_store.h"
+#include "twin_calls.h"
+
+#include <stdio.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// The system's status codes that the readers look at.
+enum { STATUS_SUCCESS = 0, STATUS_NOT_FOUND = 2, STATUS_MORE_DATA = 234, TYPE_BINARY = 3 };
+enum { VALUE_ROOM = 4096 };
+
+static char sFolder[PATH_SIZE];
+
+void TwinUseRegistryFolder(const char* folder)
+{
+    snprintf(sFolder, sizeof sFolder, "%s", folder);
+}
+
+// The key's directory, or with valueName its value's file; 0 when the path does not fit.
+static int StorePath(RegistryRoot root, const char* subKey, const char* valueName, char path[2 * PATH_SIZE])
+{
+    int length = snprintf(path, 2 * PATH_SIZE, "%s/%lx/%s%s%s", sFolder, (unsigned long)(uintptr_t)root, subKey,
+                          valueName ? "/" : "", valueName ? valueName : "");
+    if (length < 0 || length >= 2 * PATH_SIZE)
+        return 0;
+    for (char* c = path + strlen(sFolder); *c != '\0'; c++) {
+        if (*c == '\\')
+            *c = '/';
+    }
+    return 1;
+}
+
+static int KeyExists(RegistryRoot root, const char* subKey)
+{
+    char path[2 * PATH_SIZE];
+    struct stat info;
+    return StorePath(root, subKey, nullptr, path) && stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Reads a value file; the data's length, or -1 when the value is not there or longer than room.
+static long ReadValue(RegistryRoot root, const char* subKey, const char* valueName, uint32_t* type, void* data,
+                      uint32_t room, int* tooLong)
+{
+    char path[2 * PATH_SIZE];
+    unsigned char stored[4 + VALUE_ROOM + 1];
+    *tooLong = 0;
+    if (!StorePath(root, subKey, valueName, path))
+        return -1;
+    FILE* file = fopen(path, "rb");
+    if (file == nullptr)
+        return -1;
+    size_t got = fread(stored, 1, sizeof stored, file);
+    fclose(file);
+    if (got < 4 || got > 4 + VALUE_ROOM)
+        return -1;
+    *type = (uint32_t)stored[0] | (uint32_t)stored[1] << 8 | (uint32_t)stored[2] << 16 | (uint32_t)stored[3] << 24;
+    size_t size = got - 4;
+    if (size > room) {
+        *tooLong = 1;
+        return -1;
+    }
+    memcpy(data, stored + 4, size);
+    return (long)size;
+}
+
+int TwinCreateRegistryKey(RegistryRoot root, const char* subKey)
+{
+    char path[2 * PATH_SIZE];
+    if (!StorePath(root, subKey, nullptr, path))
+        return 0;
+    for (char* c = path + 1; *c != '\0'; c++) {
+        if (*c == '/') {
+            *c = '\0';
+            mkdir(path, 0755);
+            *c = '/';
+        }
+    }
+    mkdir(path, 0755);
+    return KeyExists(root, subKey);
+}
+
+int TwinSetRegistryValue(RegistryRoot root, const char* subKey, const char* valueName, uint32_t type, const void* data,
+                         uint32_t size)
+{
+    char path[2 * PATH_SIZE], partial[2 * PATH_SIZE + 8];
+    if (size > VALUE_ROOM || !KeyExists(root, subKey) || !StorePath(root, subKey, valueName, path))
+        return 0;
+    // Written beside and renamed into place: a value is there whole or not at all, as in the registry.
+    snprintf(partial, sizeof partial, "%s.new", path);
+    FILE* file = fopen(partial, "wb");
+    if (file == nullptr)
+        return 0;
+    unsigned char head[4] = {(unsigned char)type, (unsigned char)(type >> 8), (unsigned char)(type >> 16),
+                             (unsigned char)(type >> 24)};
+    int written = fwrite(head, 4, 1, file) == 1 && (size == 0 || fwrite(data, size, 1, file) == 1);
+    written &= fclose(file) == 0;
+    if (!written || rename(partial, path) != 0) {
+        unlink(partial);
+        return 0;
+    }
+    return 1;
+}
+
+int TwinGetRegistryValue(RegistryRoot root, const char* subKey, const char* valueName, uint32_t* type, void* data,
+                         uint32_t room, uint32_t* size)
+{
+    int tooLong;
+    long length = ReadValue(root, subKey, valueName, type, data, room, &tooLong);
+    if (length < 0)
+        return 0;
+    *size = (uint32_t)length;
+    return 1;
+}
+
+long ReadRegistryValue(RegistryRoot root, const char* subKey, const char* valueName, char* buffer, uint32_t bufferSize,
+                       uint32_t)
+{
+    TwinCallFails(TWIN_CALL_OTHER);
+    if (!KeyExists(root, subKey))
+        return STATUS_NOT_FOUND;
+    memset(buffer, 0, bufferSize);
+    uint32_t type;
+    int tooLong;
+    long status = STATUS_SUCCESS;
+    if (ReadValue(root, subKey, valueName, &type, buffer, bufferSize, &tooLong) < 0)
+        status = tooLong ? STATUS_MORE_DATA : STATUS_NOT_FOUND;
+    else if (memchr(buffer, '\0', bufferSize) == nullptr)
+        status = STATUS_MORE_DATA;   // no terminator inside the buffer, as the Windows side refuses it
+    if (status != STATUS_SUCCESS && bufferSize != 0)
+        buffer[0] = '\0';
+    return status;
+}
+
+void WriteRegistryBinary(RegistryRoot root, const char* subKey, const char* valueName, const void* data, uint32_t size)
+{
+    if (TwinCallFails(TWIN_CALL_REGISTRY_WRITE))
+        return;
+    TwinSetRegistryValue(root, subKey, valueName, TYPE_BINARY, data, size);
+}

@@ -1,0 +1,8 @@
+// Host builds only: where the POSIX twin finds the program's resources, one file a resource at
+// <folder>/<type>/<number>. Defined by posix/resources.cpp.
+#ifndef TIDEWAR_PLATFORM_POSIX_RESOURCE_FOLDER_H
+#define TIDEWAR_PLATFORM_POSIX_RESOURCE_FOLDER_H
+
+void TwinUseResourceFolder(const char* folder);
+
+#endif

@@ -1,0 +1,146 @@
+// Windows implementation of checked_files.h.
+#include "checked_files.h"
+#include "game_path.h"
+#include "path_split.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <string.h>
+
+enum { FINAL_PATH_SIZE = 2 * PATH_SIZE };
+
+// On Windows a link or junction opened so is the link itself, never what it leads to; Wine follows Unix
+// links whatever the flags, and the final path tells where to. Directories open too, to be told apart.
+static const DWORD kCheckedOpenFlags = FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS;
+
+// The path the handle leads to, without the "\\?\" prefix or a trailing backslash; 0 where the system
+// cannot tell.
+static int FinalPath(HANDLE handle, char path[FINAL_PATH_SIZE])
+{
+    DWORD length = GetFinalPathNameByHandleA(handle, path, FINAL_PATH_SIZE, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length == 0 || length >= FINAL_PATH_SIZE)
+        return 0;
+    if (strncmp(path, "\\\\?\\", 4) == 0) {
+        memmove(path, path + 4, length - 4 + 1);
+        length -= 4;
+    }
+    if (length > 0 && path[length - 1] == '\\')
+        path[--length] = '\0';
+    return 1;
+}
+
+// Whether the handle's final path is path's name in path's folder, the folder resolved as well: a game
+// folder reached through a junction or a link is still the game folder. Where the system cannot tell
+// final paths, the handle's other checks stand alone.
+static int FinalPathIsName(HANDLE handle, const char* path)
+{
+    char final[FINAL_PATH_SIZE];
+    if (!FinalPath(handle, final))
+        return 1;
+    HANDLE folder = OpenFolderOf(path, FILE_READ_ATTRIBUTES);
+    if (folder == INVALID_HANDLE_VALUE)
+        return 0;
+    char folderFinal[FINAL_PATH_SIZE];
+    int known = FinalPath(folder, folderFinal);
+    CloseHandle(folder);
+    if (!known)
+        return 1;
+    size_t folderLength = strlen(folderFinal);
+    return _strnicmp(final, folderFinal, folderLength) == 0 && final[folderLength] == '\\'
+           && _stricmp(final + folderLength + 1, PathBaseName(path)) == 0;
+}
+
+int HandleIsGameFile(HANDLE handle, const char* path)
+{
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(handle, &info))
+        return 0;
+    if (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
+        return 0;
+    return info.nNumberOfLinks == 1 && FinalPathIsName(handle, path);
+}
+
+HANDLE OpenGameFile(const char* path, DWORD access, DWORD share, int* inTheWay)
+{
+    if (inTheWay != NULL)
+        *inTheWay = 0;
+    HANDLE handle = CreateFileA(path, access, share, NULL, OPEN_EXISTING, kCheckedOpenFlags, NULL);
+    if (handle == INVALID_HANDLE_VALUE) {
+        // Under Wine a dangling link cannot be opened at all, yet it holds its name.
+        if (inTheWay != NULL)
+            *inTheWay = GetLastError() == ERROR_FILE_NOT_FOUND;
+        return handle;
+    }
+    if (!HandleIsGameFile(handle, path)) {
+        CloseHandle(handle);
+        if (inTheWay != NULL)
+            *inTheWay = 1;
+        return INVALID_HANDLE_VALUE;
+    }
+    return handle;
+}
+
+int SameFile(HANDLE a, HANDLE b)
+{
+    BY_HANDLE_FILE_INFORMATION x, y;
+    return GetFileInformationByHandle(a, &x) && GetFileInformationByHandle(b, &y)
+           && x.dwVolumeSerialNumber == y.dwVolumeSerialNumber && x.nFileIndexHigh == y.nFileIndexHigh
+           && x.nFileIndexLow == y.nFileIndexLow;
+}
+
+int ClearReadOnlyOf(HANDLE checked, const char* path)
+{
+    FILE_BASIC_INFO basic;
+    if (!GetFileInformationByHandleEx(checked, FileBasicInfo, &basic, sizeof basic))
+        return 0;
+    if (!(basic.FileAttributes & FILE_ATTRIBUTE_READONLY))
+        return 1;
+    basic.FileAttributes &= ~(DWORD)FILE_ATTRIBUTE_READONLY;
+    if (basic.FileAttributes == 0)
+        basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+    // Times of zero leave the file's times as they are.
+    basic.CreationTime.QuadPart = 0;
+    basic.LastAccessTime.QuadPart = 0;
+    basic.LastWriteTime.QuadPart = 0;
+    basic.ChangeTime.QuadPart = 0;
+    // Wine changes attributes through any handle (and opens one with write-attribute access for writing,
+    // which a read-only file refuses an ordinary user); Windows asks for that access.
+    if (SetFileInformationByHandle(checked, FileBasicInfo, &basic, sizeof basic))
+        return 1;
+    HANDLE writer = CreateFileA(path, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, SHARE_ALL, NULL, OPEN_EXISTING,
+                                kCheckedOpenFlags, NULL);
+    if (writer == INVALID_HANDLE_VALUE)
+        return 0;
+    int cleared = SameFile(writer, checked) && HandleIsGameFile(writer, path)
+                  && SetFileInformationByHandle(writer, FileBasicInfo, &basic, sizeof basic);
+    CloseHandle(writer);
+    return cleared;
+}
+
+HANDLE OpenFolderOf(const char* path, DWORD access)
+{
+    char folder[PATH_SIZE];
+    if (!CopyPathFolder(folder, path))
+        return INVALID_HANDLE_VALUE;
+    return CreateFileA(folder, access, SHARE_ALL, NULL, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, NULL);
+}
+
+FILE* ReadingStreamOf(HANDLE handle)
+{
+    int descriptor = _open_osfhandle((intptr_t)handle, _O_BINARY | _O_RDONLY);
+    if (descriptor == -1) {
+        CloseHandle(handle);
+        return NULL;
+    }
+    FILE* stream = _fdopen(descriptor, "rb");
+    if (stream == NULL)
+        _close(descriptor);
+    return stream;
+}
+
+int SetDeleteDisposition(HANDLE handle, BOOL remove)
+{
+    FILE_DISPOSITION_INFO disposition;
+    disposition.DeleteFile = remove;
+    return SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+}

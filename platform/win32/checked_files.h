@@ -1,0 +1,43 @@
+// Windows only: the checks of a game folder's file on its open handle that files.cpp, streams.cpp,
+// held_file.cpp and transient_file.cpp share. What a name leads to is known only once it is open: a file is
+// used only after its handle shows a regular file with one link whose final path is that name in the game
+// folder, so that nothing planted there (a link, a junction, a hard link to another user's file) can turn a
+// write, read, rename or delete to a file elsewhere.
+#ifndef TIDEWAR_PLATFORM_WIN32_CHECKED_FILES_H
+#define TIDEWAR_PLATFORM_WIN32_CHECKED_FILES_H
+
+#include <windows.h>
+
+#include <stdio.h>
+
+// Every share mode: a check must not fail because another program has the file open.
+enum { SHARE_ALL = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE };
+
+// A regular file (no directory, no reparse point) with one link, whose final path, where the system tells
+// it, is path's name in path's folder as the system resolves that folder.
+int HandleIsGameFile(HANDLE handle, const char* path);
+
+// Opens what is at path without following a link where the system allows it (a link then shows as what it
+// is) and checks it. INVALID_HANDLE_VALUE when nothing can be opened there or it is not a game file;
+// *inTheWay (when given) is then set if something that is not a game file holds the name (a link, a
+// dangling one included, a directory, a file with other links).
+HANDLE OpenGameFile(const char* path, DWORD access, DWORD share, int* inTheWay);
+
+// Whether two handles lead to the same file.
+int SameFile(HANDLE a, HANDLE b);
+
+// A read-only file (one copied from a CD) can be neither replaced nor deleted: the attribute goes first.
+// checked is a handle OpenGameFile gave for path; where the system asks for write-attribute access, the
+// attribute is changed through a second handle with it, opened only when there is one to clear and checked
+// to be the same file: under Wine that access opens the file for writing, which a check must come before.
+int ClearReadOnlyOf(HANDLE checked, const char* path);
+
+int SetDeleteDisposition(HANDLE handle, BOOL remove);
+
+// A handle of the folder path is in, with the given access; INVALID_HANDLE_VALUE on failure.
+HANDLE OpenFolderOf(const char* path, DWORD access);
+
+// A binary reading stream over handle, which it takes over (closed on failure too); null on failure.
+FILE* ReadingStreamOf(HANDLE handle);
+
+#endif

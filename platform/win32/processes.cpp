@@ -1,0 +1,63 @@
+// Windows implementation of processes.h.
+#include "processes.h"
+#include "path_split.h"
+
+#include <windows.h>
+#include <tlhelp32.h>
+
+struct FileIdentity {
+    DWORD volume;
+    DWORD indexHigh;
+    DWORD indexLow;
+};
+
+// Opened for no access at all, which a running program's image allows.
+static int IdentifyFile(const char* path, FileIdentity* identity)
+{
+    HANDLE file = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return 0;
+    BY_HANDLE_FILE_INFORMATION information;
+    int known = GetFileInformationByHandle(file, &information) != 0;
+    CloseHandle(file);
+    identity->volume = information.dwVolumeSerialNumber;
+    identity->indexHigh = information.nFileIndexHigh;
+    identity->indexLow = information.nFileIndexLow;
+    return known;
+}
+
+static int ProcessRunsFile(DWORD processId, const FileIdentity* program)
+{
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    if (process == NULL)
+        return 0;
+    char image[MAX_PATH];
+    DWORD length = sizeof image;
+    FileIdentity identity;
+    int same = QueryFullProcessImageNameA(process, 0, image, &length) && IdentifyFile(image, &identity)
+               && identity.volume == program->volume && identity.indexHigh == program->indexHigh
+               && identity.indexLow == program->indexLow;
+    CloseHandle(process);
+    return same;
+}
+
+int ProgramIsRunning(const char* path)
+{
+    FileIdentity program;
+    if (!IdentifyFile(path, &program))
+        return 0;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return 0;
+    int running = 0;
+    PROCESSENTRY32 entry;
+    entry.dwSize = sizeof entry;
+    // Only the processes of the program's file name are looked at closer.
+    for (BOOL more = Process32First(snapshot, &entry); more && !running; more = Process32Next(snapshot, &entry)) {
+        if (_stricmp(PathBaseName(entry.szExeFile), PathBaseName(path)) == 0)
+            running = ProcessRunsFile(entry.th32ProcessID, &program);
+    }
+    CloseHandle(snapshot);
+    return running;
+}

@@ -1,0 +1,267 @@
+// A fault at every call of a whole walk, on the host: the POSIX twin ends the process at call N (a forked
+// child killed there, with the files it left), or fails call N once, or fails it and every failable call
+// after it, for every N of a 1.0.0 walk and of an International walk. After each: every file entirely old
+// or entirely new and nothing left beside them; a walk that says it completed stands on the clean
+// update's state; and a plain rerun reaches that state. Prints the calls covered and the time taken.
+#include "host_walk.h"
+#include "process_action.h"
+#include "twin_calls.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+// The children end through exit() in the middle of a walk, holding what it had allocated; and they are
+// forked by the thousand, which a small quarantine of freed memory keeps quick.
+extern "C" const char* __asan_default_options()
+{
+    return "detect_leaks=0:quarantine_size_mb=16";
+}
+
+namespace {
+
+struct Sweep {
+    const char* label;
+    uint32_t exeSize;
+    const char* oldVersion;
+    const char* newVersion;   // the release the new executable names
+    bool international;
+};
+
+const char* const kModeNames[] = {"", "fail once", "fail from then on", "kill"};
+const char* const kKindNames[] = {"call", "write", "flush", "size", "rename", "delete", "registry write"};
+
+// What the sweep compares each fault's outcome with.
+struct Reference {
+    FolderFiles before, after, loose;
+    std::map<std::string, std::string> values;
+    std::vector<unsigned char> kinds;   // kinds[n - 1]: the kind of call n of the clean walk
+};
+
+struct Trial {
+    TwinFaultMode mode;
+    uint64_t call;
+};
+
+// Loose files the queue rows write: each with its payload's bytes.
+FolderFiles LooseFiles(const ProcessAction* table)
+{
+    FolderFiles loose;
+    for (const ProcessAction* row = table; row->flags != PA_END; row++) {
+        if (row->flags & PA_QUEUE)
+            loose[row->target] = PayloadFile(std::to_string(row->resourceOrRoot) + "-" + row->target);
+    }
+    return loose;
+}
+
+// Runs the walk in a child with the fault planned; returns how the child's records say it ended.
+WalkRecords WalkInChild(const HostInstall& install, const char* version, Trial trial)
+{
+    pid_t child = fork();
+    if (child == 0) {
+        TwinPlanFault(trial.mode, trial.call);
+        int walked = WalkRelease(install, version);
+        TwinPlanFault(TWIN_FAULT_NONE, 0);
+        RecordWalkEnd(walked);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return ReadRecords(install);
+}
+
+// Whether the trial's fault could have hit a call of this kind in the clean walk's order.
+bool FaultReaches(const Reference& reference, Trial trial, TwinCallKind kind)
+{
+    if (trial.mode == TWIN_FAULT_ONCE)
+        return reference.kinds[trial.call - 1] == kind;
+    if (trial.mode == TWIN_FAULT_FROM_THEN_ON)
+        return std::find(reference.kinds.begin() + (trial.call - 1), reference.kinds.end(), kind)
+               != reference.kinds.end();
+    return false;
+}
+
+// Differences from the clean update that the product leaves by its rules: the outcomes of deletes and of
+// registry writes are not examined, so a failed one leaves a loose file (with its payload's bytes) or a
+// value unwritten. Anything else is a problem.
+std::vector<std::string> FinalProblems(const Reference& reference, Trial trial, const FolderFiles& now,
+                                       const std::map<std::string, std::string>& values)
+{
+    std::vector<std::string> problems;
+    bool deleteFailed = FaultReaches(reference, trial, TWIN_CALL_DELETE);
+    for (const std::string& difference : DifferencesFrom(now, reference.after)) {
+        std::string name = difference.substr(0, difference.find(' '));
+        if (!(deleteFailed && reference.loose.count(name) && now.at(name) == reference.loose.at(name)))
+            problems.push_back(difference);
+    }
+    bool registryFailed = FaultReaches(reference, trial, TWIN_CALL_REGISTRY_WRITE);
+    for (const auto& value : reference.values) {
+        if (values.count(value.first) ? values.at(value.first) != value.second : !registryFailed)
+            problems.push_back("registry value " + value.first + " is not the clean update's");
+    }
+    return problems;
+}
+
+// Neighbouring trials mostly leave the same state, whose rerun a worker then makes once: the workers take
+// the trials in runs of this many, the next free run each time.
+enum { TRIALS_A_TURN = 16 };
+
+// What the workers share: the next run of trials to take, and the reruns made.
+struct SweepCounters {
+    std::atomic<size_t> next;
+    std::atomic<size_t> reruns;
+};
+
+// Tries the trials of each run it takes (shared->next); writes one line per problem to out.
+void RunWorker(const Sweep& sweep, const Reference& reference, const std::vector<Trial>& trials, SweepCounters* shared,
+               FILE* out)
+{
+    HostInstall install = MakeHostInstall("sweep");
+    // A rerun's outcome depends only on the state it starts from: each state is rerun once a worker.
+    std::map<std::string, std::vector<std::string>> reruns;
+    for (size_t i = shared->next.fetch_add(TRIALS_A_TURN); i < trials.size();
+         i = (i + 1) % TRIALS_A_TURN == 0 ? shared->next.fetch_add(TRIALS_A_TURN) : i + 1) {
+        Trial trial = trials[i];
+        char label[128];
+        snprintf(label, sizeof label, "%s at call %llu (%s)", kModeNames[trial.mode], (unsigned long long)trial.call,
+                 kKindNames[reference.kinds[trial.call - 1]]);
+        LayOutInstallation(install, reference.before);
+        WalkRecords records = WalkInChild(install, sweep.oldVersion, trial);
+        FolderFiles now = ReadFolder(install.game);
+        std::map<std::string, std::string> values = PublisherValues(install);
+        std::map<std::string, char> standing = Standing(now, reference.before, reference.after, reference.loose);
+        std::vector<std::string> problems = OldOrNewProblems(standing, reference.before, reference.after);
+        if (trial.mode == TWIN_FAULT_END_PROCESS && records.completed)
+            problems.push_back("the walk went on past its end");
+        if (records.completed) {
+            for (const std::string& problem : FinalProblems(reference, trial, now, values))
+                problems.push_back("updated over another state: " + problem);
+        }
+
+        // The state, and what FinalProblems allows for this fault, make the key.
+        std::string key = std::to_string(FaultReaches(reference, trial, TWIN_CALL_DELETE))
+                          + std::to_string(FaultReaches(reference, trial, TWIN_CALL_REGISTRY_WRITE)) + ";";
+        for (const auto& file : standing)
+            key += file.first + "=" + file.second + ";";
+        for (const auto& value : values)
+            key += value.first + "=" + value.second + ";";
+        if (!reruns.count(key)) {
+            bool renewed = now.count("Tidewar.exe") && now["Tidewar.exe"] == reference.after.at("Tidewar.exe");
+            WalkRecords rerun =
+                WalkInChild(install, renewed ? sweep.newVersion : sweep.oldVersion, {TWIN_FAULT_NONE, 0});
+            std::vector<std::string> rerunProblems;
+            if (!rerun.completed || !rerun.boxes.empty() || !rerun.fatal.empty())
+                rerunProblems.push_back("the rerun did not complete cleanly");
+            for (const std::string& problem :
+                 FinalProblems(reference, trial, ReadFolder(install.game), PublisherValues(install)))
+                rerunProblems.push_back("after the rerun: " + problem);
+            reruns[key] = rerunProblems;
+            shared->reruns++;
+        }
+        problems.insert(problems.end(), reruns[key].begin(), reruns[key].end());
+        for (const std::string& problem : problems)
+            fprintf(out, "%s: %s\n", label, problem.c_str());
+    }
+    fflush(out);
+    RemoveHostInstall(&install);
+}
+
+void RunSweep(const Sweep& sweep)
+{
+    auto started = std::chrono::steady_clock::now();
+    Reference reference;
+    {
+        HostInstall install = MakeHostInstall("reference");
+        reference.before = OldInstallation(sweep.exeSize, sweep.international);
+        LayOutInstallation(install, reference.before);
+        std::vector<unsigned char> kinds(1 << 20);
+        TwinRecordCallKinds(kinds.data(), kinds.size());
+        TwinPlanFault(TWIN_FAULT_NONE, 0);
+        ASSERT_EQ(1, WalkRelease(install, sweep.oldVersion));
+        uint64_t calls = TwinCallCount();
+        TwinRecordCallKinds(nullptr, 0);
+        ASSERT_LT(calls, kinds.size());
+        reference.kinds.assign(kinds.begin(), kinds.begin() + calls);
+        reference.after = ReadFolder(install.game);
+        reference.values = PublisherValues(install);
+        RemoveHostInstall(&install);
+    }
+    reference.loose = LooseFiles(sweep.international ? kInternationalActionTable : kUsActionTable);
+
+    std::vector<Trial> trials;
+    for (uint64_t n = 1; n <= reference.kinds.size(); n++) {
+        trials.push_back({TWIN_FAULT_END_PROCESS, n});
+        if (reference.kinds[n - 1] != TWIN_CALL_OTHER) {
+            trials.push_back({TWIN_FAULT_ONCE, n});
+            trials.push_back({TWIN_FAULT_FROM_THEN_ON, n});
+        }
+    }
+
+    const char* asked = getenv("TIDEWAR_SWEEP_WORKERS");
+    int workers = asked ? atoi(asked) : (int)std::min(8u, std::max(1u, std::thread::hardware_concurrency() / 2));
+    FILE* problems = tmpfile();
+    ASSERT_NE(nullptr, problems);
+    void* mapped = mmap(nullptr, sizeof(SweepCounters), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(MAP_FAILED, mapped);
+    SweepCounters* shared = new (mapped) SweepCounters();
+    std::vector<pid_t> children;
+    for (int w = 0; w < workers; w++) {
+        pid_t child = fork();
+        if (child == 0) {
+            RunWorker(sweep, reference, trials, shared, problems);
+            _exit(0);
+        }
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a sweep worker ended early";
+    }
+
+    std::vector<std::string> found;
+    char line[1024];
+    rewind(problems);
+    while (fgets(line, sizeof line, problems) != nullptr)
+        found.push_back(line);
+    fclose(problems);
+    size_t reruns = shared->reruns;
+    munmap(mapped, sizeof(SweepCounters));
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::string failable;
+    for (int kind = TWIN_CALL_WRITE; kind < TWIN_CALL_KINDS; kind++) {
+        failable += (failable.empty() ? "" : ", ")
+                    + std::to_string(std::count(reference.kinds.begin(), reference.kinds.end(), kind));
+        failable += std::string(" ") + kKindNames[kind];
+    }
+    printf("host fault sweep, %s: %zu calls (failable: %s), %zu faults tried, %zu reruns, in %.1f s on %d workers\n",
+           sweep.label, reference.kinds.size(), failable.c_str(), trials.size(), reruns, seconds, workers);
+    std::string shown;
+    for (size_t i = 0; i < found.size() && i < 40; i++)
+        shown += found[i];
+    EXPECT_TRUE(found.empty()) << found.size() << " problems, the first ones:\n" << shown;
+}
+
+TEST(HostFaultSweep, EveryCallOfA100Walk)
+{
+    RunSweep({"US 1.0.0", 458752, "1.0.0", "1.3.3", false});
+}
+
+TEST(HostFaultSweep, EveryCallOfAnInternationalWalk)
+{
+    RunSweep({"International 2.0.5", 469504, "2.0.5", "2.2.3", true});
+}
+
+}   // namespace

@@ -1,0 +1,270 @@
+# The bench of the hostile-folder tests, sourced by their scripts: a stand-in installation in a Wine prefix
+# of its own (cmake/with-prefix), the real utility driven by guidriver.exe, a canary outside the game folder
+# watched by inotifywait, and the checks of what a player, and the owner of the canary, find afterwards.
+# Bash. Sourced with the script's arguments: --build WIN32_BUILD --source SOURCE [--slice K/N].
+slice=1/1
+while [ $# -gt 0 ]; do
+  case $1 in
+    --slice) slice=$2; shift 2 ;;
+    --build) tw_build=$2; shift 2 ;;
+    --source) tw_source=$2; shift 2 ;;
+    *) echo "unknown argument $1"; exit 2 ;;
+  esac
+done
+tw_root=$tw_source
+. "$tw_root/tools/session-lib.sh"
+tw_wine_env "${WINEPREFIX:?WINEPREFIX is not set: run through cmake/with-prefix}"
+
+publisher_key='SOFTWARE\Fernhill Vivozivevuv\Tidewar'
+lobby_key='HKLM\SOFTWARE\Microsoft\DirectPlay\Applications\Tidewar'
+completion='Tidewar is now updated!\nTo Exit click on the X in the upper right corner.'
+zgf=$tw_build/payload-check-tools/tools/zgf
+payloads=$tw_source/payloads
+# A command that Wine's programs are run under (runuser, for another user), and that user, who then owns
+# the game folder.
+run_as=()
+game_owner=""
+
+# bench_init NAME: the case folders under the prefix's C: drive: Game (the game folder), outside (the canary's
+# folder, watched), away (where a swap puts what it moves, not watched) and logs.
+bench_init() {
+  root=$WINEPREFIX/drive_c/tidewar-$1
+  root_win="C:\\tidewar-$1"
+  rm -rf "$root"
+  mkdir -p "$root/outside" "$root/away" "$root/logs" "$root/notepad"
+  game=$root/Game
+  game_win=$root_win\\Game
+  cp "$tw_build/TidewarUpdate.exe" "$root/TidewarUpdate.exe"
+  cp "$tw_build/tests/standin-notepad/notepad.exe" "$root/notepad/"
+  runs=0
+  tried=0
+  passed=0
+  failures=()
+  command -v inotifywait >/dev/null || { echo "skipped: no inotifywait (inotify-tools)"; exit 77; }
+  [ -x "$zgf" ] || { echo "no zgf tool at $zgf"; exit 1; }
+}
+
+wine_quiet() {
+  "${run_as[@]}" wine "$@" </dev/null >>"$root/logs/wine.log" 2>&1
+}
+
+# register GAME_WIN: the lobby registration of a game folder and an empty publisher's key.
+register() {
+  wine_quiet reg add "$lobby_key" /v CurrentDirectory /t REG_SZ /d "$1\\" /f
+  wine_quiet reg add "$lobby_key" /v File /t REG_SZ /d Tidewar.exe /f
+  wine_quiet reg add "HKLM\\$publisher_key" /f
+}
+
+# ---- the installation ----
+
+# make_template EDITION DIR: an installation of the oldest release of the edition (us: 1.0.0, intl: 2.0.5),
+# an old file under each name the update replaces, and archives with an entry the update replaces.
+make_template() {
+  local dir=$2 parts=$root/logs/parts
+  rm -rf "$dir" "$parts"
+  mkdir -p "$dir" "$parts"
+  if [ "$1" = us ]; then
+    yes old-program | head -c 458752 >"$dir/Tidewar.exe"
+    for f in Fonts.zgf English.zgf dplayx.dll; do echo "old $f" >"$dir/$f"; done
+    printf 'old banner' >"$parts/TurnBanner0.zgp"
+    printf 'portrait' >"$parts/Portrait.zgp"
+    "$zgf" create "$dir/Pics.zgf" "$parts/TurnBanner0.zgp" "$parts/Portrait.zgp"
+  else
+    yes old-program | head -c 469504 >"$dir/Tidewar.exe"
+    for f in Swedish Dutch Italian Spanish French German UK; do echo "old $f" >"$dir/$f.zgf"; done
+  fi
+  echo "old read-me" >"$dir/ReadMePatch.txt"
+  printf 'old border' >"$parts/fm_049_border.zgm"
+  printf 'old ocean' >"$parts/FullOcean.zgm"
+  head -c 20000 /dev/urandom >"$parts/Map0001.zgm"
+  "$zgf" create "$dir/Maps.zgf" "$parts/fm_049_border.zgm" "$parts/FullOcean.zgm" "$parts/Map0001.zgm"
+}
+
+# lay_out TEMPLATE: the game folder as the template, whatever the last case left (a planted link included).
+lay_out() {
+  rm -rf "$game" "$root/RealGame"
+  cp -a "$1" "$game"
+  if [ -n "$game_owner" ]; then chown -R "$game_owner" "$game"; fi
+}
+
+# state DIR: one line per entry: name, kind, and the content's digest (an archive's by its entries' names and
+# bytes, since a rebuild stamps its own times).
+state() {
+  local name path
+  for path in "$1"/* "$1"/.[!.]*; do
+    [ -e "$path" ] || [ -L "$path" ] || continue
+    name=${path##*/}
+    if [ -L "$path" ]; then
+      echo "$name link"
+    elif [ -d "$path" ]; then
+      echo "$name directory"
+    elif [ "$(stat -c %h "$path")" != 1 ]; then
+      echo "$name hard-linked"
+    elif case $name in *.zgf) "$zgf" check "$path" >/dev/null 2>&1 ;; *) false ;; esac; then
+      echo "$name archive $(archive_digest "$path")"
+    else
+      echo "$name file $(sha256sum <"$path" | cut -c1-16)"
+    fi
+  done | LC_ALL=C sort
+}
+
+archive_digest() {
+  local out=$root/logs/extract
+  rm -rf "$out"
+  mkdir -p "$out"
+  "$zgf" extract "$1" "$out" >/dev/null 2>&1 || { echo unreadable; return; }
+  (cd "$out" && sha256sum -- * | LC_ALL=C sort -k2 | sha256sum | cut -c1-16)
+}
+
+# ---- a run ----
+
+# run_utility LABEL: runs the utility to its end; sets report to the driver's report. A run of which the
+# driver saw nothing at all (no log line, no box: seen once on a loaded machine) is run once more.
+run_utility() {
+  local attempt
+  for attempt in 1 2; do
+    runs=$((runs + 1))
+    report=$root/logs/report-$runs-$1.txt
+    "${run_as[@]}" wine "$tw_build/tests/guidriver.exe" --cwd "$root_win" --path-prepend "$root_win\\notepad" \
+      --notepad-ms 20 --timeout 120000 --reg-clear "$publisher_key" --reg-show "$publisher_key" -- \
+      "$root_win\\TidewarUpdate.exe" </dev/null 2>&1 | tr -d '\r' >"$report"
+    grep -qE '^(log|box): ' "$report" && return 0
+  done
+}
+
+# boxes: the text of each box of the last run, one a line (new lines as \n).
+boxes() {
+  sed -n 's/^box: ([^)]*) \[[^]]*\] [a-z-]*\( error-icon\)\{0,1\} //p' "$report"
+}
+
+completed() {
+  [ "$(boxes)" = "$completion" ] && grep -q '^exit: 0 ' "$report"
+}
+
+# A failure a player can read: one box with the error icon, and no completion.
+clear_error() {
+  [ "$(grep -c '^box: ' "$report")" = 1 ] && grep -q '^box: .* error-icon ' "$report" && ! completed
+}
+
+# ---- the canary and the watch outside ----
+
+# canary_make NAME BYTES-FROM: the canary outside/NAME, a copy of a file or the word canary; its fingerprint is
+# taken once it has been read (a first read may move its access time).
+canary_make() {
+  canary=$root/outside/$1
+  if [ -n "${2:-}" ]; then cp "$2" "$canary"; else echo "canary of $1" >"$canary"; fi
+  cat "$canary" >/dev/null
+}
+
+canary_print() {
+  [ -f "$canary" ] && [ ! -L "$canary" ] || { echo "canary gone"; return; }
+  echo "$(stat -c 'inode %i size %s mode %a owner %u:%g modified %y' "$canary") $(sha256sum <"$canary" | cut -c1-16)"
+}
+
+# watch_start: every read, write (an open for writing included), creation, move and removal in the canary's
+# folder and of the canary itself (read through a hard link in the game folder, its folder's watch sees
+# nothing), recorded until watch_stop; and the canary's fingerprint. Attribute events are left to the
+# fingerprint: a hard link's name replaced in the game folder changes the canary's link count, soundly.
+watch_start() {
+  canary_before=$(canary_print)
+  watch_log=$root/logs/watch-$((runs + 1)).txt
+  : >"$watch_log"
+  inotifywait -m -r --format '%e %w%f' -e access,modify,close_write,move,create,delete,delete_self,move_self \
+    "$root/outside" "$canary" >"$watch_log" 2>"$watch_log.err" &
+  watch_pid=$!
+  watch_ready "$watch_log.err"
+}
+
+# watch_ready ERRORS: waits until the inotifywait whose errors go to ERRORS watches.
+watch_ready() {
+  local _
+  for _ in $(seq 1 200); do
+    grep -q 'Watches established' "$1" 2>/dev/null && return 0
+    sleep 0.02
+  done
+  echo "inotifywait did not start (errors: $1)"
+  return 1
+}
+
+watch_stop() {
+  sleep 0.2
+  kill "$watch_pid" 2>/dev/null
+  wait "$watch_pid" 2>/dev/null
+  watch_pid=""
+}
+
+# ---- checks: each adds lines to problems ----
+
+outside_problems() {
+  if [ -s "$watch_log" ]; then
+    problems+=("outside the game folder: $(head -n 4 "$watch_log" | tr '\n' ';')")
+  fi
+  local now
+  now=$(canary_print)
+  [ "$now" = "$canary_before" ] || problems+=("canary $canary_before, now $now")
+}
+
+# link_problems SKIP: no file of the game folder but those named in SKIP (planted things the run may leave
+# alone) is a link, a directory or shares its inode.
+link_problems() {
+  local path name
+  for path in "$game"/*; do
+    name=${path##*/}
+    case " $1 " in *" $name "*) continue ;; esac
+    if [ -L "$path" ] || [ -d "$path" ] || [ "$(stat -c %h "$path")" != 1 ]; then
+      problems+=("$name is a link, a directory or shares its inode")
+    fi
+  done
+}
+
+# final_problems REFERENCE SKIP: the game folder is the state of an undisturbed update (SKIP left out).
+final_problems() {
+  local got
+  got=$(state "$game" | awk -v skip=" $2 " 'index(skip, " " $1 " ") == 0')
+  if [ "$got" != "$1" ]; then
+    problems+=("the game folder differs from an undisturbed update: $(diff <(echo "$1") <(echo "$got") | grep '^[<>]' | head -n 6 | tr '\n' ';')")
+  fi
+}
+
+# old_release_problems TEMPLATE: the old program is still the game's executable.
+old_release_problems() {
+  cmp -s "$1/Tidewar.exe" "$game/Tidewar.exe" || problems+=("Tidewar.exe is not the old release")
+}
+
+# record LABEL: one row of the table, from problems.
+record() {
+  tried=$((tried + 1))
+  local verdict=ok
+  if [ ${#problems[@]} -eq 0 ]; then
+    passed=$((passed + 1))
+  else
+    verdict=FAILED
+    failures+=("$1: $(printf '%s | ' "${problems[@]}")")
+  fi
+  printf '%-58s %-44s %s\n' "$1" "$outcome" "$verdict"
+}
+
+finish() {
+  local f
+  for f in "${failures[@]}"; do echo "FAILED $f"; done
+  echo "$1: $passed of $tried cases passed"
+  [ "$passed" = "$tried" ] && [ "$tried" -gt 0 ]
+}
+
+# installation EDITION: the edition's template installation ($template) registered as the game, and the
+# state an undisturbed update of it leaves ($reference).
+installation() {
+  template=$root/logs/template
+  make_template "$1" "$template"
+  if [ -n "$game_owner" ]; then chown -R "$game_owner" "$root"; fi
+  register "$game_win"
+  reference_state "$template"
+}
+
+# reference_state TEMPLATE: the game folder after an undisturbed update of the template.
+reference_state() {
+  lay_out "$1"
+  run_utility reference
+  completed || { echo "the undisturbed update did not complete: $(boxes)"; exit 1; }
+  reference=$(state "$game")
+}
