@@ -307,9 +307,11 @@ class Bench:
 
 
 def parse_report(path):
-    """What guidriver printed: the log, the boxes, the registry values, the exit code and the time the program
-    ran, and the lines it did not write itself (what Wine or the program printed), with the report's path."""
-    report = {"log": [], "boxes": [], "registry": {}, "exit": None, "ran_ms": None, "other": [], "path": path}
+    """What guidriver printed: the log, the boxes, the registry values, the exit code, the time the program
+    ran and whether its window was seen, and the lines it did not write itself (what Wine or the program
+    printed), with the report's path."""
+    report = {"log": [], "boxes": [], "registry": {}, "exit": None, "ran_ms": None, "window": None, "other": [],
+              "path": path}
     with open(path, "r", encoding="latin-1") as f:
         for line in f:
             line = line.rstrip("\n")
@@ -330,6 +332,8 @@ def parse_report(path):
                 fields = line.split()
                 report["exit"] = int(fields[1])
                 report["ran_ms"] = int(fields[3])
+            elif line.startswith("window: "):
+                report["window"] = line[len("window: "):]
             elif not line.startswith("notepad: ") and line.strip():
                 report["other"].append(line)
     return report
@@ -342,8 +346,8 @@ def box_texts(report):
 def rerun_problems(report, final_registry):
     problems = []
     if box_texts(report) != [COMPLETION] or report["exit"] != 0:
-        problems.append("rerun ended with %s, exit %s after %s ms (%s)" % (box_texts(report), report["exit"],
-                                                                          report["ran_ms"], report["path"]))
+        problems.append("rerun ended with %s, exit %s after %s ms, window %s (%s)" % (
+            box_texts(report), report["exit"], report["ran_ms"], report["window"], report["path"]))
         problems += ["rerun printed: " + line for line in report["other"][:10]]
     if report["registry"] != final_registry:
         problems.append("registry %s, expected %s" % (report["registry"], final_registry))
