@@ -324,9 +324,10 @@ def parse_report(path):
                 icon = rest.startswith("error-icon ")
                 text = rest[len("error-icon "):] if icon else rest
                 report["boxes"].append({"owned": owner == "owned", "icon": icon, "text": text.replace("\\n", "\n")})
-            elif line.startswith("reg: ") and line != "reg: none":
-                name, kind, data = line[5:].split(" ")
-                report["registry"][name] = (int(kind), data)
+            elif line.startswith("reg: "):
+                if line != "reg: none":
+                    name, kind, data = line[5:].split(" ")
+                    report["registry"][name] = (int(kind), data)
             elif line.startswith("exit: "):
                 # exit: CODE after MS ms[ (timed out, killed)]
                 fields = line.split()
