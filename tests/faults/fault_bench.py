@@ -307,7 +307,11 @@ class Bench:
 
 
 def parse_report(path):
-    report = {"log": [], "boxes": [], "registry": {}, "exit": None}
+    """What guidriver printed: the log, the boxes, the registry values, the exit code, the time the program
+    ran and whether its window was seen, and the lines it did not write itself (what Wine or the program
+    printed), with the report's path."""
+    report = {"log": [], "boxes": [], "registry": {}, "exit": None, "ran_ms": None, "window": None, "other": [],
+              "path": path}
     with open(path, "r", encoding="latin-1") as f:
         for line in f:
             line = line.rstrip("\n")
@@ -320,11 +324,19 @@ def parse_report(path):
                 icon = rest.startswith("error-icon ")
                 text = rest[len("error-icon "):] if icon else rest
                 report["boxes"].append({"owned": owner == "owned", "icon": icon, "text": text.replace("\\n", "\n")})
-            elif line.startswith("reg: ") and line != "reg: none":
-                name, kind, data = line[5:].split(" ")
-                report["registry"][name] = (int(kind), data)
+            elif line.startswith("reg: "):
+                if line != "reg: none":
+                    name, kind, data = line[5:].split(" ")
+                    report["registry"][name] = (int(kind), data)
             elif line.startswith("exit: "):
-                report["exit"] = int(line.split()[1])
+                # exit: CODE after MS ms[ (timed out, killed)]
+                fields = line.split()
+                report["exit"] = int(fields[1])
+                report["ran_ms"] = int(fields[3])
+            elif line.startswith("window: "):
+                report["window"] = line[len("window: "):]
+            elif not line.startswith("notepad: ") and line.strip():
+                report["other"].append(line)
     return report
 
 
@@ -335,7 +347,9 @@ def box_texts(report):
 def rerun_problems(report, final_registry):
     problems = []
     if box_texts(report) != [COMPLETION] or report["exit"] != 0:
-        problems.append("rerun ended with %s, exit %s" % (box_texts(report), report["exit"]))
+        problems.append("rerun ended with %s, exit %s after %s ms, window %s (%s)" % (
+            box_texts(report), report["exit"], report["ran_ms"], report["window"], report["path"]))
+        problems += ["rerun printed: " + line for line in report["other"][:10]]
     if report["registry"] != final_registry:
         problems.append("registry %s, expected %s" % (report["registry"], final_registry))
     return problems

@@ -45,11 +45,17 @@ static void ExpectShownBoxes(const DriverBox* boxes, int count)
     }
 }
 
-TEST(BoxDriver, RecordsAndAnswersEachBoxOfTheDrivenProgramOnce)
+// This program, run as the driven child that shows the table's boxes.
+static std::string ShowBoxesCommandLine(void)
 {
     char self[MAX_PATH];
     GetModuleFileNameA(NULL, self, sizeof self);
-    std::string commandLine = std::string("\"") + self + "\" --show-boxes";
+    return std::string("\"") + self + "\" --show-boxes";
+}
+
+TEST(BoxDriver, RecordsAndAnswersEachBoxOfTheDrivenProgramOnce)
+{
+    std::string commandLine = ShowBoxesCommandLine();
     DriverRun* run = (DriverRun*)calloc(1, sizeof *run);
     ASSERT_TRUE(DriveProgram(commandLine.c_str(), NULL, NULL, 30000, run));
     EXPECT_FALSE(run->timedOut);
@@ -58,6 +64,32 @@ TEST(BoxDriver, RecordsAndAnswersEachBoxOfTheDrivenProgramOnce)
     for (int i = 1; i < run->boxCount; i++)
         EXPECT_LE(run->boxes[i - 1].atMs, run->boxes[i].atMs);
     free(run);
+}
+
+static HWND gOtherDialog;
+
+static void CALLBACK TakeForeground(HWND, UINT, UINT_PTR, DWORD)
+{
+    SetForegroundWindow(gOtherDialog);
+}
+
+// Wine calls the driven thread's hook with the next window in line when one of its boxes hides while another
+// program holds the foreground: that program's dialog must be neither recorded nor answered.
+TEST(BoxDriver, LeavesTheDialogOfAnotherProgramAlone)
+{
+    HWND other =
+        CreateWindowA("#32770", "another program", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, NULL, NULL, NULL, NULL);
+    ASSERT_NE((HWND)NULL, other);
+    gOtherDialog = other;
+    UINT_PTR timer = SetTimer(NULL, 0, 1, TakeForeground);
+    std::string commandLine = ShowBoxesCommandLine();
+    DriverRun* run = (DriverRun*)calloc(1, sizeof *run);
+    ASSERT_TRUE(DriveProgram(commandLine.c_str(), NULL, NULL, 30000, run));
+    EXPECT_FALSE(run->timedOut);
+    ExpectShownBoxes(run->boxes, run->boxCount);
+    free(run);
+    KillTimer(NULL, timer);
+    DestroyWindow(other);
 }
 
 TEST(BoxWatcher, RecordsAndAnswersEachBoxOfThisThreadOnce)

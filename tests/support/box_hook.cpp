@@ -3,14 +3,11 @@
 #include "box_hook.h"
 
 #include <stdio.h>
-#include <string.h>
 
 static LRESULT CALLBACK ReportBox(int code, WPARAM wParam, LPARAM lParam)
 {
-    char className[16];
     HWND box = (HWND)wParam;
-    if ((code == HCBT_ACTIVATE || code == HCBT_DESTROYWND) && GetClassNameA(box, className, sizeof className)
-        && strcmp(className, "#32770") == 0) {
+    if ((code == HCBT_ACTIVATE || code == HCBT_DESTROYWND) && IsMessageBoxOfThisThread(box)) {
         char title[16];
         snprintf(title, sizeof title, "%lu", GetCurrentProcessId());
         HWND driver = FindWindowExA(HWND_MESSAGE, NULL, BOX_HOOK_DRIVER_CLASS, title);

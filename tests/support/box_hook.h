@@ -12,6 +12,15 @@ enum { BOX_HOOK_OPENING = WM_APP + 1, BOX_HOOK_CLOSING = WM_APP + 2 };
 // The driver's window: message-only, of this class, titled with the driven process's id in decimal.
 #define BOX_HOOK_DRIVER_CLASS "TidewarBoxDriver"
 
+// A message box of the calling thread. Wine also calls a thread's CBT hook with another program's window on
+// the same desktop: the one it is about to activate once this thread's box hides.
+static inline int IsMessageBoxOfThisThread(HWND hwnd)
+{
+    char className[16];
+    return GetWindowThreadProcessId(hwnd, NULL) == GetCurrentThreadId()
+           && GetClassNameA(hwnd, className, sizeof className) && lstrcmpA(className, "#32770") == 0;
+}
+
 // Exported by box_hook.dll: puts the hook on a thread (of any process); null when that fails.
 typedef HHOOK (*InstallBoxHookRoutine)(DWORD threadId);
 #define BOX_HOOK_INSTALL_NAME "InstallBoxHook"

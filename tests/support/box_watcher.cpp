@@ -3,6 +3,8 @@
 // which the box's own loop then takes.
 #include "gui_driver.h"
 
+#include "box_hook.h"
+
 static HHOOK gHook;
 static DriverBox gBoxes[DRIVER_MAX_BOXES];
 static HWND gHandled[DRIVER_MAX_BOXES];
@@ -14,7 +16,8 @@ static LRESULT CALLBACK AnswerBox(int code, WPARAM wParam, LPARAM lParam)
     int known = 0;
     for (int i = 0; i < gCount; i++)
         known |= gHandled[i] == hwnd;
-    if (code == HCBT_ACTIVATE && !known && gCount < DRIVER_MAX_BOXES && ReadMessageBox(hwnd, &gBoxes[gCount])) {
+    if (code == HCBT_ACTIVATE && !known && gCount < DRIVER_MAX_BOXES && IsMessageBoxOfThisThread(hwnd)
+        && ReadMessageBox(hwnd, &gBoxes[gCount])) {
         gHandled[gCount++] = hwnd;
         PostMessageA(hwnd, WM_COMMAND, IDOK, 0);
     }

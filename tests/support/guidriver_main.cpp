@@ -122,6 +122,8 @@ int main(int argc, char** argv)
         PrintEscaped(stdout, run->boxes[box].text);
         printf("\n");
     }
+    // Whether the main window was ever seen, so that a run that shows nothing tells an early end from a hang.
+    printf("window: %s\n", run->windowShown ? "seen" : "not seen");
     if (run->notepadClosed)
         printf("notepad: closed %d window(s)\n", run->notepadClosed);
     if (showKey != NULL)
