@@ -129,6 +129,8 @@ run_utility() {
       --notepad-ms 20 --timeout 120000 --reg-clear "$publisher_key" --reg-show "$publisher_key" -- \
       "$root_win\\TidewarUpdate.exe" </dev/null 2>&1 | tr -d '\r' >"$report"
     grep -qE '^(log|box): ' "$report" && return 0
+    # Said aloud, never passed over in silence: the report stays for a look at what Wine printed.
+    echo "note: the driver saw nothing of run $runs ($1); its report: $report"
   done
 }
 
