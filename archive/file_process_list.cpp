@@ -1,5 +1,6 @@
 // Files that queue rows have written, waiting for the next rebuild row to merge them.
 #include "archive.h"
+#include "game_path.h"
 #include "pending_walk.h"
 
 #include <stdlib.h>

@@ -1,6 +1,7 @@
 // The rebuild row: pending files and the old archive's other entries go into a temporary archive,
 // which then takes the archive's place in one step.
 #include "archive.h"
+#include "game_path.h"
 #include "pending_walk.h"
 #include "path_split.h"
 

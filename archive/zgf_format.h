@@ -3,7 +3,7 @@
 #ifndef TIDEWAR_ARCHIVE_ZGF_FORMAT_H
 #define TIDEWAR_ARCHIVE_ZGF_FORMAT_H
 
-#include "game_path.h"
+#include "path_buffer.h"
 
 #include <stddef.h>
 #include <stdint.h>

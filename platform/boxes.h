@@ -1,5 +1,5 @@
 // The program's message boxes and the end of the process after a fatal one. Implemented by win32/boxes.cpp
-// and, for host builds, posix/boxes.cpp.
+// and, for host builds, the host twin (tests/twin/boxes.cpp).
 #ifndef TIDEWAR_PLATFORM_BOXES_H
 #define TIDEWAR_PLATFORM_BOXES_H
 

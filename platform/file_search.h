@@ -1,9 +1,9 @@
 // The file search: the matches of a pattern whose last component may hold '*' and '?'. Implemented by
-// win32/file_search.cpp and, for host builds, posix/file_search.cpp.
+// win32/file_search.cpp and, for host builds, the host twin (tests/twin/file_search.cpp).
 #ifndef TIDEWAR_PLATFORM_FILE_SEARCH_H
 #define TIDEWAR_PLATFORM_FILE_SEARCH_H
 
-#include "game_path.h"
+#include "path_buffer.h"
 
 #include <stdint.h>
 

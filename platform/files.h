@@ -1,7 +1,7 @@
 // Whole files of the game directory: removal, whether one could be replaced, and the folder's own entries
 // brought to the disk. A name is acted on only once its open handle shows a regular file of the folder with
 // one link: a link, a directory or a file that shares its data with another name is left alone. Implemented
-// by win32/files.cpp and, for host builds, posix/files.cpp.
+// by win32/files.cpp and, for host builds, the host twin (tests/twin/files.cpp).
 #ifndef TIDEWAR_PLATFORM_FILES_H
 #define TIDEWAR_PLATFORM_FILES_H
 

@@ -1,7 +1,7 @@
 // A file the run has written and holds open until it is done with it (a queued file, from its queue row to
 // its delete row): no other program may write, rename or delete it meanwhile, and its bytes are read through
 // the held handle, never through its name. Made by TransientFileCommitHeld (transient_file.h). Implemented
-// by win32/held_file.cpp and, for host builds, posix/held_file.cpp.
+// by win32/held_file.cpp and, for host builds, the host twin (tests/twin/held_file.cpp).
 #ifndef TIDEWAR_PLATFORM_HELD_FILE_H
 #define TIDEWAR_PLATFORM_HELD_FILE_H
 

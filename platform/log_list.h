@@ -1,5 +1,5 @@
 // The log window's list box as the log writes to it. Implemented by win32/log_list.cpp and, for host
-// builds, posix/log_list.cpp.
+// builds, the host twin (tests/twin/log_list.cpp).
 #ifndef TIDEWAR_PLATFORM_LOG_LIST_H
 #define TIDEWAR_PLATFORM_LOG_LIST_H
 

@@ -1,6 +1,6 @@
 // The reading streams of the archive code, opened and closed here so that a fatal exit can close each one
 // that is still open, and stream positions past 2 GiB. Implemented by win32/streams.cpp and, for host
-// builds, posix/streams.cpp.
+// builds, the host twin (tests/twin/streams.cpp).
 #ifndef TIDEWAR_PLATFORM_STREAMS_H
 #define TIDEWAR_PLATFORM_STREAMS_H
 

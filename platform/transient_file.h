@@ -1,7 +1,7 @@
 // Transient files: written beside their final place; the system removes one whenever the process ends (a
 // kill, a crash, a fatal exit) until it is committed, so an interrupted run leaves nothing. A transient
 // file owns its path and is known to its writers only through these calls. Implemented by
-// win32/transient_file.cpp and, for host builds, posix/transient_file.cpp.
+// win32/transient_file.cpp and, for host builds, the host twin (tests/twin/transient_file.cpp).
 #ifndef TIDEWAR_PLATFORM_TRANSIENT_FILE_H
 #define TIDEWAR_PLATFORM_TRANSIENT_FILE_H
 

@@ -1,8 +1,8 @@
 // The switches an administrator's script gives the utility, read from its command line without Win32 so
 // that the parsing also runs natively under the sanitizers. A started program with no switch (none, or
 // only arguments that begin with neither '/' nor '-', such as a file dropped on its icon) runs as ever.
-#ifndef TIDEWAR_APP_COMMAND_LINE_H
-#define TIDEWAR_APP_COMMAND_LINE_H
+#ifndef TIDEWAR_RUN_COMMAND_LINE_H
+#define TIDEWAR_RUN_COMMAND_LINE_H
 
 #include <stddef.h>
 

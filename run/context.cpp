@@ -1,8 +1,3 @@
 #include "context.h"
 
 UpdateContext gUpdate;
-
-const char* GameDirectory(void)
-{
-    return gUpdate.destinationDir;
-}

@@ -1,8 +1,8 @@
-// The process-wide state of one run. Defined by context.cpp, which also gives platform/ the game directory.
-#ifndef TIDEWAR_APP_CONTEXT_H
-#define TIDEWAR_APP_CONTEXT_H
+// The process-wide state of one run. Defined by context.cpp.
+#ifndef TIDEWAR_RUN_CONTEXT_H
+#define TIDEWAR_RUN_CONTEXT_H
 
-#include "game_path.h"
+#include "path_buffer.h"
 
 enum {
     GAME_FILE_SIZE = 256,   // the "File" registry value, terminator included

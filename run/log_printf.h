@@ -1,6 +1,6 @@
 // The log: the only way text reaches the log window. Defined by log_printf.cpp.
-#ifndef TIDEWAR_APP_LOG_PRINTF_H
-#define TIDEWAR_APP_LOG_PRINTF_H
+#ifndef TIDEWAR_RUN_LOG_PRINTF_H
+#define TIDEWAR_RUN_LOG_PRINTF_H
 
 #include "printf_like.h"
 

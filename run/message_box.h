@@ -1,6 +1,6 @@
 // The utility's message boxes, owned by its main window. Defined by message_box.cpp.
-#ifndef TIDEWAR_APP_MESSAGE_BOX_H
-#define TIDEWAR_APP_MESSAGE_BOX_H
+#ifndef TIDEWAR_RUN_MESSAGE_BOX_H
+#define TIDEWAR_RUN_MESSAGE_BOX_H
 
 #include "printf_like.h"
 

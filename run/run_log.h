@@ -1,7 +1,7 @@
 // The record of one run that /log FILE appends to FILE: the first line, every log line, every box and the
 // exit code, each written through as it happens (platform/log_file.h).
-#ifndef TIDEWAR_APP_RUN_LOG_H
-#define TIDEWAR_APP_RUN_LOG_H
+#ifndef TIDEWAR_RUN_RUN_LOG_H
+#define TIDEWAR_RUN_RUN_LOG_H
 
 // Opens the file for appending, creating it when missing; 0 when it cannot be opened.
 int RunLogOpen(const char* utf8Path);

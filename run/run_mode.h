@@ -1,8 +1,8 @@
 // How this run meets the person at the machine, from its switches: whether the window is shown, whether
 // boxes and Notepad wait for an answer, and what the exit code says. With no switch every answer is the
 // one a player has always had.
-#ifndef TIDEWAR_APP_RUN_MODE_H
-#define TIDEWAR_APP_RUN_MODE_H
+#ifndef TIDEWAR_RUN_RUN_MODE_H
+#define TIDEWAR_RUN_RUN_MODE_H
 
 #include "command_line.h"
 #include "run_outcome.h"

@@ -1,8 +1,8 @@
 // How a run ended, and the exit code that tells a script so. The codes stay clear of the archive code's
 // fatal codes (4, 5, 6, 10, 12 to 16), which keep their meaning. A run started with no switch ends with
 // exit code 0 in every outcome but those fatal ones, as it always has.
-#ifndef TIDEWAR_APP_RUN_OUTCOME_H
-#define TIDEWAR_APP_RUN_OUTCOME_H
+#ifndef TIDEWAR_RUN_RUN_OUTCOME_H
+#define TIDEWAR_RUN_RUN_OUTCOME_H
 
 #include <stddef.h>
 

@@ -1,7 +1,7 @@
-// The utility's chief header: the shared state and helpers that the rooms above platform/ read, brought
+// The run's chief header: the shared state and helpers that the rooms above platform/ read, brought
 // together: the run's context, the game-directory paths, the boxes, the log and the version order.
-#ifndef TIDEWAR_APP_UPDATE_H
-#define TIDEWAR_APP_UPDATE_H
+#ifndef TIDEWAR_RUN_UPDATE_H
+#define TIDEWAR_RUN_UPDATE_H
 
 #include "boxes.h"
 #include "context.h"

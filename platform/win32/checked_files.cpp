@@ -1,6 +1,6 @@
 // Windows implementation of checked_files.h.
 #include "checked_files.h"
-#include "game_path.h"
+#include "path_buffer.h"
 #include "path_split.h"
 
 #include <fcntl.h>

@@ -1,7 +1,7 @@
 // Windows implementation of files.h.
 #include "files.h"
 #include "checked_files.h"
-#include "game_path.h"
+#include "path_buffer.h"
 
 #include <windows.h>
 

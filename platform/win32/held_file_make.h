@@ -2,7 +2,7 @@
 #ifndef TIDEWAR_PLATFORM_WIN32_HELD_FILE_MAKE_H
 #define TIDEWAR_PLATFORM_WIN32_HELD_FILE_MAKE_H
 
-#include "game_path.h"
+#include "path_buffer.h"
 #include "held_file.h"
 
 #include <windows.h>

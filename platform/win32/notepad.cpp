@@ -1,6 +1,6 @@
 // Windows implementation of notepad.h.
 #include "notepad.h"
-#include "game_path.h"
+#include "path_buffer.h"
 
 #include <windows.h>
 #include <stdio.h>

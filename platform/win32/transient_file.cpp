@@ -5,7 +5,7 @@
 #include "transient_file.h"
 #include "checked_files.h"
 #include "files.h"
-#include "game_path.h"
+#include "path_buffer.h"
 #include "held_file_make.h"
 
 #include <windows.h>

@@ -170,10 +170,11 @@ TEST(RunOutcome, ExitCodesStayClearOfTheFatalCodes)
     EXPECT_EQ(OutcomeExitCode(OUTCOME_WRITE_FAILED), OutcomeExitCode(OUTCOME_GAME_RUNNING));
 }
 
-// The README's table of exit codes is the one administrators read: it lists exactly the codes of the outcomes.
-TEST(RunOutcome, ReadmeListsEveryExitCode)
+// The deployment guide's table of exit codes is the one administrators read: it lists exactly the codes of
+// the outcomes.
+TEST(RunOutcome, DeploymentGuideListsEveryExitCode)
 {
-    FILE* readme = fopen(TIDEWAR_README, "rb");
+    FILE* readme = fopen(TIDEWAR_DEPLOYING_GUIDE, "rb");
     ASSERT_NE(nullptr, readme);
     std::set<int> listed;
     char line[1024];

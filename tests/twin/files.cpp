@@ -1,7 +1,7 @@
 // POSIX twin of files.h, for host builds: a name is checked without following a link at it. A removal and
 // the folder's flush are calls that twin_calls.h can fail.
 #include "files.h"
-#include "game_path.h"
+#include "path_buffer.h"
 #include "twin_calls.h"
 
 #include <errno.h>

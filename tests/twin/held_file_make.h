@@ -1,6 +1,6 @@
 // Host builds only: how transient_file.cpp turns a committed file's descriptor into a held file.
-#ifndef TIDEWAR_PLATFORM_POSIX_HELD_FILE_MAKE_H
-#define TIDEWAR_PLATFORM_POSIX_HELD_FILE_MAKE_H
+#ifndef TIDEWAR_TESTS_TWIN_HELD_FILE_MAKE_H
+#define TIDEWAR_TESTS_TWIN_HELD_FILE_MAKE_H
 
 #include "held_file.h"
 

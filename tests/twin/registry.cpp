@@ -1,6 +1,6 @@
 // POSIX twin of registry.h, for host builds, over the folder of registry_store.h.
 #include "registry.h"
-#include "game_path.h"
+#include "path_buffer.h"
 #include "registry_store.h"
 #include "twin_calls.h"
 

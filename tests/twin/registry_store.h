@@ -1,10 +1,10 @@
 // Host builds only: the POSIX twin's registry, a folder in which a key is a directory,
 // <folder>/<root in hexadecimal>/<subkey, '\' read as '/'>, and a value a file of the key's directory
 // named after it, holding its type (4 bytes, little-endian) and then its data. Kept in files so that a
-// test sees what a child process wrote before it was killed. Defined by posix/registry.cpp, with the
+// test sees what a child process wrote before it was killed. Defined by registry.cpp, with the
 // calls a test uses to lay out and read back the registry.
-#ifndef TIDEWAR_PLATFORM_POSIX_REGISTRY_STORE_H
-#define TIDEWAR_PLATFORM_POSIX_REGISTRY_STORE_H
+#ifndef TIDEWAR_TESTS_TWIN_REGISTRY_STORE_H
+#define TIDEWAR_TESTS_TWIN_REGISTRY_STORE_H
 
 #include "registry.h"
 

@@ -1,7 +1,7 @@
 // POSIX twin of resources.h, for host builds: a resource is a file of the resource folder, read whole on
 // first use and kept for the life of the process, as a module keeps its resources mapped.
 #include "resources.h"
-#include "game_path.h"
+#include "path_buffer.h"
 #include "resource_folder.h"
 #include "twin_calls.h"
 

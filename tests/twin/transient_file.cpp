@@ -4,7 +4,7 @@
 // (made by TransientFileFlushAhead, or else by its commit) and the commit's rename are calls that
 // twin_calls.h can fail.
 #include "transient_file.h"
-#include "game_path.h"
+#include "path_buffer.h"
 #include "held_file_make.h"
 #include "open_transient_files.h"
 #include "twin_calls.h"

@@ -1,8 +1,8 @@
 // Host builds only: the POSIX twin counts every call made to it and can be told to make one of them fail, or
 // to end the process there as a kill would, so that a test can try a fault at every call of a whole run.
-// Defined by posix/twin_calls.cpp; each twin routine asks TwinCallFails first.
-#ifndef TIDEWAR_PLATFORM_POSIX_TWIN_CALLS_H
-#define TIDEWAR_PLATFORM_POSIX_TWIN_CALLS_H
+// Defined by twin_calls.cpp; each twin routine asks TwinCallFails first.
+#ifndef TIDEWAR_TESTS_TWIN_TWIN_CALLS_H
+#define TIDEWAR_TESTS_TWIN_TWIN_CALLS_H
 
 #include <stdint.h>
 

@@ -1,8 +1,8 @@
 // Host builds only: what the POSIX twin shows a player or starts for one (boxes, log lines, Notepad), each
 // written at once as one line to a record file, so that a test reads it back even after the process that
-// wrote it was killed. Defined by posix/twin_records.cpp.
-#ifndef TIDEWAR_PLATFORM_POSIX_TWIN_RECORDS_H
-#define TIDEWAR_PLATFORM_POSIX_TWIN_RECORDS_H
+// wrote it was killed. Defined by twin_records.cpp.
+#ifndef TIDEWAR_TESTS_TWIN_TWIN_RECORDS_H
+#define TIDEWAR_TESTS_TWIN_TWIN_RECORDS_H
 
 // Records go to this open descriptor from now on; -1 (the start): nowhere.
 void TwinRecordTo(int descriptor);

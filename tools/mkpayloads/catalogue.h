@@ -4,7 +4,7 @@
 #ifndef TIDEWAR_MKPAYLOADS_CATALOGUE_H
 #define TIDEWAR_MKPAYLOADS_CATALOGUE_H
 
-#include "game_path.h"
+#include "path_buffer.h"
 
 #include <stdint.h>
 

@@ -1,5 +1,6 @@
 #include "host_game.h"
 #include "archive.h"
+#include "context.h"
 
 #include <algorithm>
 #include <dirent.h>
@@ -8,23 +9,16 @@
 #include <string.h>
 #include <unistd.h>
 
-static char sGameDirectory[PATH_SIZE];
-
-const char* GameDirectory(void)
-{
-    return sGameDirectory;
-}
-
 std::string UseScratchGame(const char* name)
 {
     char pattern[PATH_SIZE];
     snprintf(pattern, sizeof pattern, "/tmp/tw-host-%s-XXXXXX", name);
     if (mkdtemp(pattern) == nullptr)
         abort();
-    snprintf(sGameDirectory, sizeof sGameDirectory, "%s/", pattern);
+    snprintf(gUpdate.destinationDir, sizeof gUpdate.destinationDir, "%s/", pattern);
     FileProcessListFree();
     gCleanupList.count = 0;
-    return sGameDirectory;
+    return gUpdate.destinationDir;
 }
 
 void RemoveScratchGame(const std::string& folder)

@@ -1,5 +1,5 @@
-// The host build's stand-in for the utility's context: the game directory the archive code works in, and
-// a scratch folder under /tmp for each test.
+// Scratch game folders for the host tests of the archive code: a fresh folder under /tmp for each test, set
+// as the run's destination directory.
 #ifndef TIDEWAR_TESTS_ARCHIVE_HOST_GAME_H
 #define TIDEWAR_TESTS_ARCHIVE_HOST_GAME_H
 
