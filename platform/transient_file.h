@@ -5,10 +5,9 @@
 #ifndef TIDEWAR_PLATFORM_TRANSIENT_FILE_H
 #define TIDEWAR_PLATFORM_TRANSIENT_FILE_H
 
-#include "held_file.h"
-
 #include <stddef.h>
 #include <stdint.h>
+#include <stdio.h>
 
 typedef struct TransientFile TransientFile;
 
@@ -42,16 +41,28 @@ int TransientFileSeal(TransientFile* file, uint64_t expectedSize);
 // which waits for it in any case: the file still reaches the disk before it takes its name.
 int TransientFileSealAhead(TransientFile* file, uint64_t expectedSize);
 
+// Waits until a file sealed ahead is on the disk, flushing it now when its flush has not begun, so that
+// its commit has nothing left to wait for; 0 when the flush failed (the file cannot take its name then).
+int TransientFileSettle(TransientFile* file);
+
+// A binary reading stream of the file's bytes from the first, through its own handle (never its name): a
+// later row of the run reads what an earlier row prepared. Null on failure. Closed by StreamClose or a
+// fatal exit's CloseAllStreams.
+FILE* TransientFileRead(const TransientFile* file);
+
+// The sealed file's size and last-write time (seconds since 1970), from its handle; 0 on failure.
+int TransientFileFacts(const TransientFile* file, uint32_t* size, int32_t* writeTime);
+
+// 1 when the sealed file's bytes and metadata have not changed since its seal (under Wine a program
+// outside it could still write to it).
+int TransientFileUnchanged(const TransientFile* file);
+
 // Gives a sealed file the name targetPath in one step, replacing what is there, closes and frees it. Its
 // removal is called off just before the rename, on the still open file, so that the instant in which a
 // kill would leave it behind is as short as the system allows. The rename is made through the open file
 // and replaces a link at targetPath itself, and a read-only target is cleared first. 0 when it failed, or
 // when the file's own name no longer led to it: the file is then removed.
 int TransientFileCommit(TransientFile* file, const char* targetPath);
-
-// Commits the file as TransientFileCommit does and keeps it open as a held file (*held; null when it could
-// not be kept, the file then committed and closed). 0 when the commit failed.
-int TransientFileCommitHeld(TransientFile* file, const char* targetPath, HeldFile** held);
 
 // Closes the file, removes it and frees it; a null file is passed over.
 void TransientFileDiscard(TransientFile* file);

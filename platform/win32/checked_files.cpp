@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <io.h>
+#include <stdlib.h>
 #include <string.h>
 
 enum { FINAL_PATH_SIZE = 2 * PATH_SIZE };
@@ -143,4 +144,23 @@ int SetDeleteDisposition(HANDLE handle, BOOL remove)
     FILE_DISPOSITION_INFO disposition;
     disposition.DeleteFile = remove;
     return SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+}
+
+// The name is given whole (no "\\?\" prefix is needed for it).
+int RenameByHandle(HANDLE handle, const char* path, BOOL replace)
+{
+    WCHAR wide[PATH_SIZE];
+    int length = MultiByteToWideChar(CP_ACP, 0, path, -1, wide, PATH_SIZE);
+    if (length <= 0)
+        return 0;
+    size_t bytes = sizeof(FILE_RENAME_INFO) + (size_t)length * sizeof(WCHAR);
+    FILE_RENAME_INFO* rename = (FILE_RENAME_INFO*)calloc(1, bytes);
+    if (rename == NULL)
+        return 0;
+    rename->ReplaceIfExists = replace;
+    rename->FileNameLength = (DWORD)(length - 1) * sizeof(WCHAR);
+    memcpy(rename->FileName, wide, (size_t)length * sizeof(WCHAR));
+    int renamed = SetFileInformationByHandle(handle, FileRenameInfo, rename, (DWORD)bytes) != 0;
+    free(rename);
+    return renamed;
 }

@@ -34,6 +34,10 @@ int ClearReadOnlyOf(HANDLE checked, const char* path);
 
 int SetDeleteDisposition(HANDLE handle, BOOL remove);
 
+// Renames the open file through its handle (opened with DELETE access) to path, replacing what is there
+// only when asked to; 1 on success.
+int RenameByHandle(HANDLE handle, const char* path, BOOL replace);
+
 // A handle of the folder path is in, with the given access; INVALID_HANDLE_VALUE on failure.
 HANDLE OpenFolderOf(const char* path, DWORD access);
 

@@ -45,6 +45,32 @@ int FileIsReplaceable(const char* path)
     return 1;
 }
 
+MoveAsideResult MoveGameFileAside(const char* path, const char* keptPath)
+{
+    // Shared with readers only: no other program may write or delete the file while it moves.
+    HANDLE handle = OpenGameFile(path, DELETE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ, NULL);
+    if (handle == INVALID_HANDLE_VALUE)
+        return GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES || FileIsReplaceable(path) ? MOVE_ASIDE_NONE
+                                                                                              : MOVE_ASIDE_FAILED;
+    MoveAsideResult result = MOVE_ASIDE_DONE;
+    if (!RenameByHandle(handle, keptPath, FALSE)) {
+        DWORD error = GetLastError();
+        result = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? MOVE_ASIDE_TAKEN : MOVE_ASIDE_FAILED;
+    }
+    CloseHandle(handle);
+    return result;
+}
+
+int PutGameFileBack(const char* keptPath, const char* path)
+{
+    HANDLE handle = OpenGameFile(keptPath, DELETE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ, NULL);
+    if (handle == INVALID_HANDLE_VALUE)
+        return 0;
+    int renamed = RenameByHandle(handle, path, TRUE);
+    CloseHandle(handle);
+    return renamed;
+}
+
 int FlushFolderOf(const char* path)
 {
     // A handle of the folder opened for writing flushes its entries (under Wine, an fsync of the directory).

@@ -39,6 +39,7 @@ def version_of(report):
 class Table:
     def __init__(self, title, columns):
         self.title, self.columns, self.rows, self.failures = title, columns, [], []
+        self.whole = []   # how each fault's installation stood: "old", "new" or "mix"
 
     def add(self, label, problems, *cells):
         self.rows.append((label, *cells, "ok" if not problems else "FAILED"))
@@ -56,6 +57,10 @@ class Table:
                 print("    " + problem)
         passed = len(self.rows) - len(self.failures)
         print("%s: %d of %d ended with every check passing" % (self.title, passed, len(self.rows)))
+        if self.whole:
+            print("%s: %d of %d faults left a whole installation (%d the old release, %d the clean update)"
+                  % (self.title, len([w for w in self.whole if w != "mix"]), len(self.whole),
+                     self.whole.count("old"), self.whole.count("new")))
         return 0 if not self.failures else 1
 
 
@@ -68,33 +73,54 @@ def reference(bench, game_unix, template):
     return events, snapshot(bench, game_unix), report["registry"]
 
 
-def check_after_fault(bench, game_unix, template, final, final_registry):
-    """The old-or-new rule on what the fault left, then a plain rerun and the final state it must reach."""
-    problems = old_or_new_problems(snapshot(bench, game_unix), template, final, bench.payload_dir)
+def whole_state(state, registry, template, final, final_registry):
+    """"old" when the installation is the old release byte for byte (its files, no registry value, nothing
+    beside them), "new" when it is the clean update's, "mix" otherwise."""
+    if sorted(state) == sorted(template) and all(state[n][0] == template[n] for n in template) and not registry:
+        return "old"
+    if not final_problems(state, final) and registry == final_registry:
+        return "new"
+    return "mix"
+
+
+def check_after_fault(bench, game_unix, template, final, final_registry, report, table, may_mix=False):
+    """The old-or-new rule on what the fault left, the rule of the whole installation (a run that failed
+    leaves the old release; a kill the old release or the clean update, unless may_mix: it landed inside the
+    commit), then a plain rerun and the final state it must reach."""
+    state = snapshot(bench, game_unix)
+    problems = old_or_new_problems(state, template, final, bench.payload_dir)
+    whole = whole_state(state, report["registry"], template, final, final_registry)
+    table.whole.append(whole)
+    failed = COMPLETION not in box_texts(report)
+    if failed and report["exit"] is not None and whole != "old":
+        problems.append("the failed run left other than the old release (%s)" % whole)
+    elif whole == "mix" and not may_mix:
+        problems.append("the fault left neither the old release nor the clean update")
     rerun = bench.run()
     problems += rerun_problems(rerun, final_registry)
     problems += final_problems(snapshot(bench, game_unix), final)
-    return problems, rerun
+    return problems, rerun, whole
 
 
 def kill_points(events, final, write_buffer):
-    """(label, kind, argument) of every kill point: just before each new file reaches the disk (at the
+    """(label, kind, argument, in_commit) of every kill point: just before each new file reaches the disk (at the
     flush itself), after each rename and delete in the game folder (held at the server's call), and three
     moments inside the copy of each rebuild that takes several writes (at the first write once a quarter,
     half and three quarters of its bytes are there). The rebuild writes its temporary archive through a
     buffer of write_buffer bytes: a smaller archive is written in one go, and the flush point is the moment
-    inside its copy. The slices of a sweep each make this list from their own reference run: it follows from
-    the run's files and its changes in the game folder alone."""
+    inside its copy. A rename or delete from the run's first rename on lies inside the commit. The slices of a
+    sweep each make this list from their own reference run: it follows from the run's files and its changes
+    in the game folder alone."""
     points = []
     created = [name for mask, name in events if mask & IN_CREATE]
     for n, name in enumerate(created, 1):
-        points.append(("just before %s reaches the disk" % name, "flush", n))
-    renames = [name for mask, name in events if mask & IN_MOVED_TO]
-    deletes = [name for mask, name in events if mask & IN_DELETE]
-    for n, name in enumerate(renames, 1):
-        points.append(("after the rename to %s" % name, "rename", n))
-    for n, name in enumerate(deletes, 1):
-        points.append(("after the delete of %s" % name, "delete", n))
+        points.append(("just before %s reaches the disk" % name, "flush", n, False))
+    first_rename = next((i for i, (mask, _) in enumerate(events) if mask & IN_MOVED_TO), len(events))
+    for kind, mask_of_kind in (("rename", IN_MOVED_TO), ("delete", IN_DELETE)):
+        at = [(i, name) for i, (mask, name) in enumerate(events) if mask & mask_of_kind]
+        for n, (i, name) in enumerate(at, 1):
+            points.append(("after the %s %s %s" % (kind, "to" if kind == "rename" else "of", name), kind, n,
+                           i >= first_rename))
     for name in sorted(set(created)):
         if not name.endswith(".tmp"):
             continue
@@ -103,7 +129,7 @@ def kill_points(events, final, write_buffer):
             continue
         for quarter in (1, 2, 3):
             points.append(("inside the rebuild, %d/4 of %s written" % (quarter, name), "write",
-                           (name, total * quarter // 4)))
+                           (name, total * quarter // 4), False))
     return points
 
 
@@ -111,15 +137,16 @@ def creation_points(events):
     """A kill at the instant each new file is created. A file is created empty and then marked for
     removal by the system; a kill between the two, an instant no program can close, leaves it empty."""
     structural = [e for e in events if e[0] & STRUCTURAL]
+    first_rename = next((n for n, (mask, _) in enumerate(structural, 1) if mask & IN_MOVED_TO), len(structural) + 1)
     return [("at the creation of %s" % name, "event",
-             lambda e, c, n=n: bool(e[0] & STRUCTURAL) and c["structural"] == n)
+             lambda e, c, n=n: bool(e[0] & STRUCTURAL) and c["structural"] == n, n > first_rename)
             for n, (mask, name) in enumerate(structural, 1) if mask & IN_CREATE]
 
 
 def kill_after_server_call(bench, game_unix, kind, n):
     """Ends the utility with SIGKILL right after the nth rename (or delete) it has the wineserver make in the
     game folder: the server carries out both, and waits at the end of that call until the utility is
-    killed, so the kill lands exactly there. Returns whether it did."""
+    killed, so the kill lands exactly there. Returns whether it did, and the driver's report."""
     earlier = bench.utility_pids()
     found = threading.Event()
     target = []
@@ -133,13 +160,13 @@ def kill_after_server_call(bench, game_unix, kind, n):
 
     bench.server.arm(server_hold.RENAME if kind == "rename" else server_hold.DELETE, n, game_unix, kill_utility)
     try:
-        process, _ = bench.start(True)
+        process, report = bench.start(True)
         target.append(bench.utility_pid(earlier))
         found.set()
         process.wait()
     finally:
         held = bench.server.disarm()
-    return held and target[0] is not None
+    return held and target[0] is not None, parse_report(report)
 
 
 def case_kill(bench, at_creation=False, part=(1, 1)):
@@ -153,9 +180,9 @@ def case_kill(bench, at_creation=False, part=(1, 1)):
     if part != (1, 1):
         title = "kill sweep, slice %d/%d of %d points" % (part[0], part[1], len(points))
         points = points[part[0] - 1::part[1]]
-    table = Table(title, ["kill point", "killed", "rerun found", "checks"])
+    table = Table(title, ["kill point", "killed", "left", "rerun found", "checks"])
     started = time.monotonic()
-    for label, kind, argument in points:
+    for label, kind, argument, in_commit in points:
         # The utility is killed at the start of its own call (a flush, a write) or while the server waits at
         # the end of its call; an instant of creation is found from the events, and a busy machine may let
         # the run get past it, or keep the utility's process from being found in time: the point is then
@@ -163,20 +190,23 @@ def case_kill(bench, at_creation=False, part=(1, 1)):
         for _ in range(3):
             lay_out(game_unix, template)
             if kind == "flush":
-                killed = kill_at_call(bench, "flush", argument)[0]
+                killed, report = kill_at_call(bench, "flush", argument)
             elif kind == "write":
                 name, size = argument
-                killed = kill_at_call(bench, "write", os.path.join(game_unix, name), size)[0]
+                killed, report = kill_at_call(bench, "write", os.path.join(game_unix, name), size)
             elif kind in ("rename", "delete"):
-                killed = kill_after_server_call(bench, game_unix, kind, argument)
+                killed, report = kill_after_server_call(bench, game_unix, kind, argument)
             else:
-                killed = kill_at(bench, game_unix, argument)[0]
+                killed, _, report = kill_at(bench, game_unix, argument)
             if killed:
                 break
-        problems, rerun = check_after_fault(bench, game_unix, template, final, final_registry)
+        report["exit"] = None   # killed: no outcome of its own
+        problems, rerun, whole = check_after_fault(bench, game_unix, template, final, final_registry, report, table,
+                                                   may_mix=in_commit)
         if not killed:
             problems.append("the run ended before the kill point")
-        table.add(label, problems, "yes" if killed else "no", version_of(rerun))
+        table.add(label, problems, "yes" if killed else "no", whole + (" (commit)" if in_commit else ""),
+                  version_of(rerun))
     status = table.finish()
     print("kill sweep: %d points in %.0f s" % (len(points), time.monotonic() - started))
     return status
@@ -268,16 +298,16 @@ def case_full_disk(bench, part=(1, 1)):
         report = bench.run(clear_registry=True)
         texts = box_texts(report)
         if texts == [COMPLETION]:
-            table.add("%d KiB" % (room // 1024), [], "completed (room enough)")
+            table.add("%d KiB" % (room // 1024), [], "completed (room enough)", "new")
             return None
         problems = []
         last = report["boxes"][-1] if report["boxes"] else None
         if COMPLETION in texts or last is None or not (last["text"] == FAILURE or not last["owned"]):
             problems.append("boxes %s: neither the failure box nor a fatal box" % texts)
         resize_tmpfs(game_unix, big)
-        rerun_checks, _ = check_after_fault(bench, game_unix, template, final, final_registry)
+        rerun_checks, _, whole = check_after_fault(bench, game_unix, template, final, final_registry, report, table)
         shown = texts[0].split("\n")[0] if texts else "none"
-        table.add("%d KiB" % (room // 1024), problems + rerun_checks, shown)
+        table.add("%d KiB" % (room // 1024), problems + rerun_checks, shown, whole)
         return shown
 
     # Even steps up to the most the run needs, then one level between each two neighbours that ran out
@@ -291,7 +321,7 @@ def case_full_disk(bench, part=(1, 1)):
         title = "full-disk sweep, band %d/%d: steps %d to %s of %d" % (part[0], part[1], first,
                                                                        last if last is not None else "the end",
                                                                        expected - 1)
-    table = Table(title, ["room beyond the old files", "boxes", "checks"])
+    table = Table(title, ["room beyond the old files", "boxes", "left", "checks"])
     levels = {}
     index = first
     while index < 60 and (last is None or index <= last):
@@ -338,7 +368,7 @@ def case_unwritable(bench, part=(1, 1)):
     if part != (1, 1):
         title = "unwritable sweep, slice %d/%d of %d files" % (part[0], part[1], len(cases))
         cases = cases[part[0] - 1::part[1]]
-    table = Table(title, ["immutable", "boxes", "exit", "checks"])
+    table = Table(title, ["immutable", "boxes", "exit", "left", "checks"])
     for name, planted in cases:
         files = dict(template)
         if planted is not None:
@@ -355,10 +385,10 @@ def case_unwritable(bench, part=(1, 1)):
         problems = []
         if COMPLETION in texts or not texts:
             problems.append("boxes %s" % texts)
-        checks, _ = check_after_fault(bench, game_unix, files, final, final_registry)
+        checks, _, whole = check_after_fault(bench, game_unix, files, final, final_registry, report, table)
         problems += checks
         table.add(name if name != "." else "the game folder", problems, texts[0].split("\n")[0] if texts else "none",
-                  report["exit"])
+                  report["exit"], whole)
     return table.finish()
 
 
