@@ -155,6 +155,31 @@ static int PutInPlace(PreparedEntry* entry, int keep)
     return 1;
 }
 
+// A link at a name the update removes (a hard link or a symlink, dangling or not) is replaced itself by an
+// empty file of the run's, which then goes through its handle: what the link leads to is never touched, and
+// the game finds nothing planted at the name.
+static void RemoveLinkAt(const char* path)
+{
+    int inTheWay = 0;
+    if (RemoveGameFile(path, &inTheWay) || !inTheWay)
+        return;
+    char sidePath[PATH_SIZE];
+    for (int number = 0; BesideFileName(path, "~", number, sidePath); number++) {
+        int taken;
+        TransientFile* empty = TransientFileCreateNew(sidePath, 0, &taken);
+        if (empty == NULL) {
+            if (taken)
+                continue;
+            return;
+        }
+        if (!TransientFileSeal(empty, 0))
+            TransientFileDiscard(empty);
+        else if (TransientFileCommit(empty, path))
+            RemoveFile(path);
+        return;
+    }
+}
+
 static void WriteRecordedValue(RecordedValue* value)
 {
     const ProcessAction* row = value->row;
@@ -222,8 +247,11 @@ void CommitPreparedRelease(void)
     // A delete's outcome is not examined: a name that cannot go stays.
     for (int i = 0; i < sEntryCount; i++) {
         PreparedEntry* entry = &sEntries[i];
-        if (!entry->superseded && entry->isDelete)
+        if (!entry->superseded && entry->isDelete) {
             entry->done = KeepAside(entry->file.targetPath, KEPT_DELETED_SUFFIX, entry->keptPath);
+            if (entry->done && entry->keptPath[0] == '\0')
+                RemoveLinkAt(entry->file.targetPath);
+        }
     }
     for (int i = 0; i < sValueCount; i++)
         WriteRecordedValue(&sValues[i]);

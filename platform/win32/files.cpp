@@ -51,14 +51,24 @@ MoveAsideResult MoveGameFileAside(const char* path, const char* keptPath)
     HANDLE handle = OpenGameFile(path, DELETE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ, NULL);
     if (handle == INVALID_HANDLE_VALUE)
         return GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES || FileIsReplaceable(path) ? MOVE_ASIDE_NONE
-                                                                                              : MOVE_ASIDE_FAILED;
-    MoveAsideResult result = MOVE_ASIDE_DONE;
-    if (!RenameByHandle(handle, keptPath, FALSE)) {
+                                                                                               : MOVE_ASIDE_FAILED;
+    // The kept name is made new first: anything at it (a dangling link included, which no search shows)
+    // fails the creation and is gone around, never replaced. The file then moves over its own placeholder.
+    HANDLE placeholder = CreateFileA(keptPath, GENERIC_READ, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (placeholder == INVALID_HANDLE_VALUE) {
         DWORD error = GetLastError();
-        result = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? MOVE_ASIDE_TAKEN : MOVE_ASIDE_FAILED;
+        CloseHandle(handle);
+        return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS
+                       || GetFileAttributesA(keptPath) != INVALID_FILE_ATTRIBUTES
+                   ? MOVE_ASIDE_TAKEN
+                   : MOVE_ASIDE_FAILED;
     }
+    CloseHandle(placeholder);
+    int moved = RenameByHandle(handle, keptPath, TRUE);
     CloseHandle(handle);
-    return result;
+    if (!moved)
+        RemoveFile(keptPath);
+    return moved ? MOVE_ASIDE_DONE : MOVE_ASIDE_FAILED;
 }
 
 int PutGameFileBack(const char* keptPath, const char* path)

@@ -247,8 +247,10 @@ TEST_F(UpdateTest, MissingArchiveEndsTheRunWithCode14)
     EXPECT_EQ(14u, run->exitCode);
     EXPECT_STREQ("Rebuilding: Maps.zgf", run->log[run->logCount - 1]);
     EXPECT_EQ("<missing>", FileText(kGame + "Maps.tmp"));
-    // Queued but never merged: the loose files stay.
-    EXPECT_TRUE(FileText(kGame + "FullOcean.zgm") == Payload("117-FullOcean.zgm"));
+    // Nothing was committed: no loose file, no side file, and the files of the rows before are the old ones.
+    EXPECT_EQ("<missing>", FileText(kGame + "FullOcean.zgm"));
+    EXPECT_EQ("<missing>", FileText(kGame + "FullOcean.zgm~"));
+    EXPECT_FALSE(FileText(kGame + "English.zgf") == Payload("104-English.zgf"));
     delete run;
 }
 

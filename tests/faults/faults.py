@@ -29,6 +29,10 @@ from fault_bench import (ALREADY_RUNNING, COMPLETION, FAILURE, IN_CREATE, IN_DEL
                          template_files)
 
 
+# The names under which the commit keeps the old files it replaces or removes until it ends.
+KEPT = re.compile(r"~(old|del)(\d{3,})?$")
+
+
 def version_of(report):
     for line in report["log"]:
         if line.startswith("Current Version: "):
@@ -83,13 +87,35 @@ def whole_state(state, registry, template, final, final_registry):
     return "mix"
 
 
+def commit_start(events):
+    """The index of the commit's first event: its first kept name or its first rename, whichever comes first."""
+    return next((i for i, (mask, name) in enumerate(events) if mask & IN_MOVED_TO or KEPT.search(name)), len(events))
+
+
+def as_the_rerun_finds_it(state, template):
+    """A kill inside the commit may leave old files kept aside under "NAME~old" (with NAME free, when it
+    landed between the two renames of a file): the folder as the rerun makes it of them before it looks at
+    the release, each kept old file back at its free name, the others gone."""
+    finished = dict(state)
+    for name, content in state.items():
+        match = KEPT.search(name)
+        if not match:
+            continue
+        target = name[:match.start()]
+        del finished[name]
+        if match.group(1) == "old" and target not in finished and template.get(target) == content[0]:
+            finished[target] = content
+    return finished
+
+
 def check_after_fault(bench, game_unix, template, final, final_registry, report, table, may_mix=False):
     """The old-or-new rule on what the fault left, the rule of the whole installation (a run that failed
     leaves the old release; a kill the old release or the clean update, unless may_mix: it landed inside the
     commit), then a plain rerun and the final state it must reach."""
     state = snapshot(bench, game_unix)
-    problems = old_or_new_problems(state, template, final, bench.payload_dir)
     whole = whole_state(state, report["registry"], template, final, final_registry)
+    problems = old_or_new_problems(as_the_rerun_finds_it(state, template) if may_mix else state, template, final,
+                                   bench.payload_dir)
     table.whole.append(whole)
     failed = COMPLETION not in box_texts(report)
     if failed and report["exit"] is not None and whole != "old":
@@ -112,10 +138,11 @@ def kill_points(events, final, write_buffer):
     sweep each make this list from their own reference run: it follows from the run's files and its changes
     in the game folder alone."""
     points = []
-    created = [name for mask, name in events if mask & IN_CREATE]
+    # The commit's placeholders for its kept names are never written.
+    created = [name for mask, name in events if mask & IN_CREATE and not KEPT.search(name)]
     for n, name in enumerate(created, 1):
         points.append(("just before %s reaches the disk" % name, "flush", n, False))
-    first_rename = next((i for i, (mask, _) in enumerate(events) if mask & IN_MOVED_TO), len(events))
+    first_rename = commit_start(events)
     for kind, mask_of_kind in (("rename", IN_MOVED_TO), ("delete", IN_DELETE)):
         at = [(i, name) for i, (mask, name) in enumerate(events) if mask & mask_of_kind]
         for n, (i, name) in enumerate(at, 1):
@@ -137,9 +164,9 @@ def creation_points(events):
     """A kill at the instant each new file is created. A file is created empty and then marked for
     removal by the system; a kill between the two, an instant no program can close, leaves it empty."""
     structural = [e for e in events if e[0] & STRUCTURAL]
-    first_rename = next((n for n, (mask, _) in enumerate(structural, 1) if mask & IN_MOVED_TO), len(structural) + 1)
+    first_rename = commit_start(structural) + 1
     return [("at the creation of %s" % name, "event",
-             lambda e, c, n=n: bool(e[0] & STRUCTURAL) and c["structural"] == n, n > first_rename)
+             lambda e, c, n=n: bool(e[0] & STRUCTURAL) and c["structural"] == n, n >= first_rename)
             for n, (mask, name) in enumerate(structural, 1) if mask & IN_CREATE]
 
 
@@ -250,6 +277,8 @@ def peak_need(events, template, final, payload_dir):
     for mask, name in events:
         if mask & IN_CREATE:
             held[name] = pages(final_size(name))
+        elif mask & IN_MOVED_TO and KEPT.search(name):
+            held[name] = held.pop(KEPT.sub("", name), 0)   # an old file moved aside by the commit
         elif mask & IN_MOVED_TO:
             source = name + "~" if name + "~" in held else name[:-len(".zgf")] + ".tmp"
             held[name] = held.pop(source, pages(final_size(name)))
@@ -500,8 +529,10 @@ def case_flush_order(bench):
     traced = parse_trace(server_trace) + parse_trace(program_trace)
     flushes = [(t, paths[0]) for t, call, paths in traced if call in ("fsync", "fdatasync") and paths]
     game_real = os.path.realpath(game_unix)
+    # An old file the commit moves aside (and back) is no new file: only renames to the run's targets count.
     renames = sorted((t, paths[0], paths[1]) for t, call, paths in traced
-                     if call.startswith("rename") and len(paths) == 2 and paths[1].startswith(game_real + "/"))
+                     if call.startswith("rename") and len(paths) == 2 and paths[1].startswith(game_real + "/")
+                     and not KEPT.search(paths[1]))
     table = Table("flush before rename", ["renamed to", "from", "flushed before (ms)", "checks"])
     if box_texts(report) != [COMPLETION]:
         table.add("the traced run", ["boxes %s" % box_texts(report)], "-", "-")
@@ -510,9 +541,9 @@ def case_flush_order(bench):
         problems = [] if before else ["no flush of %s before its rename" % source]
         gap = "%.3f" % ((stamp - max(before)) * 1000) if before else "-"
         table.add(os.path.basename(target), problems, os.path.basename(source), gap)
-    # 17 files and 2 archives from 1.0.0.
-    if len(renames) < 19:
-        table.add("renames seen", ["%d renames into the game folder, expected 19" % len(renames)], "-", "-")
+    # 5 files and 2 archives from 1.0.0: the queued files never take their names.
+    if len(renames) < 7:
+        table.add("renames seen", ["%d renames into the game folder, expected 7" % len(renames)], "-", "-")
     return table.finish()
 
 
