@@ -161,7 +161,7 @@ static int PutInPlace(PreparedEntry* entry, int keep)
 static void RemoveLinkAt(const char* path)
 {
     int inTheWay = 0;
-    if (RemoveGameFile(path, &inTheWay) || !inTheWay)
+    if (RemoveGameFile(path, &inTheWay) || !inTheWay || !NameIsTaken(path))
         return;
     char sidePath[PATH_SIZE];
     for (int number = 0; BesideFileName(path, "~", number, sidePath); number++) {

@@ -32,6 +32,9 @@ MoveAsideResult MoveGameFileAside(const char* path, const char* keptPath);
 // there; 1 on success.
 int PutGameFileBack(const char* keptPath, const char* path);
 
+// 1 when anything is at path, a dangling link included (which neither a search nor the attributes show).
+int NameIsTaken(const char* path);
+
 // Brings the entries of path's folder (the renames and removals done in it) to the disk; 0 on failure.
 int FlushFolderOf(const char* path);
 

@@ -81,6 +81,20 @@ int PutGameFileBack(const char* keptPath, const char* path)
     return renamed;
 }
 
+int NameIsTaken(const char* path)
+{
+    if (GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES)
+        return 1;
+    // Only a creation tells a dangling link from nothing: a file made new there goes again as it closes.
+    HANDLE probe = CreateFileA(path, DELETE, 0, NULL, CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE, NULL);
+    if (probe == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+    }
+    CloseHandle(probe);
+    return 0;
+}
+
 int FlushFolderOf(const char* path)
 {
     // A handle of the folder opened for writing flushes its entries (under Wine, an fsync of the directory).

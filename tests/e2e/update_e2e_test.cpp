@@ -272,7 +272,8 @@ TEST_F(UpdateTest, OverlongPathIsRefusedNeverCut)
     EXPECT_EQ(1, run->boxes[0].errorIcon);
     EXPECT_EQ(0u, run->exitCode);
     EXPECT_STREQ("Copying 000_NodeMap.zgm", run->log[run->logCount - 1]);
-    EXPECT_TRUE(FileText(deep + "FM_049_Border.zgm") == Payload("113-FM_049_Border.zgm"));
+    // Nothing was committed: the queued files and their side files are gone with the run.
+    EXPECT_EQ("<missing>", FileText(deep + "FM_049_Border.zgm"));
     EXPECT_EQ("<missing>", FileText(deep + "FM_049_Border.zg~"));
     delete run;
 }

@@ -138,8 +138,9 @@ def kill_points(events, final, write_buffer):
     sweep each make this list from their own reference run: it follows from the run's files and its changes
     in the game folder alone."""
     points = []
-    # The commit's placeholders for its kept names are never written.
-    created = [name for mask, name in events if mask & IN_CREATE and not KEPT.search(name)]
+    # The files the run writes: side files and temporary archives (the commit's placeholders for its kept
+    # names and its probes of names to remove are never written).
+    created = [name for mask, name in events if mask & IN_CREATE and re.search(r"(~(\d{3,})?|\.tmp|\.\d{3,})$", name)]
     for n, name in enumerate(created, 1):
         points.append(("just before %s reaches the disk" % name, "flush", n, False))
     first_rename = commit_start(events)

@@ -70,6 +70,13 @@ int PutGameFileBack(const char* keptPath, const char* path)
     return lstat(keptPath, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 && rename(keptPath, path) == 0;
 }
 
+int NameIsTaken(const char* path)
+{
+    TwinCallFails(TWIN_CALL_OTHER);
+    struct stat info;
+    return lstat(path, &info) == 0;
+}
+
 int FlushFolderOf(const char* path)
 {
     if (TwinCallFails(TWIN_CALL_FLUSH))
