@@ -10,10 +10,10 @@ enum { TOOL_PATH_SIZE = 4096 };
 
 struct ToolOutput {
     FILE* stream;
-    int toStdout;                         // "-": standard output, flushed and left open
-    int inPlace;                          // not a regular file: written where it is, never renamed or removed
-    char target[TOOL_PATH_SIZE];          // the name the new file takes (a link's target when it has one)
-    char partial[TOOL_PATH_SIZE + 16];    // the new file beside the target; empty when written in place
+    int toStdout;                        // "-": standard output, flushed and left open
+    int inPlace;                         // not a regular file: written where it is, never renamed or removed
+    char target[TOOL_PATH_SIZE];         // the name the new file takes (a link's target when it has one)
+    char partial[TOOL_PATH_SIZE + 16];   // the new file beside the target; empty when written in place
 };
 
 // Opens the output for path ("-" is standard output); 0 with errno set when it cannot.
