@@ -178,8 +178,7 @@ static int RunRow(const ProcessAction* row, RowKind kind, RowOutput* output)
     case KIND_REBUILD:
         RebuildGameArchive(row);
         return ROW_DONE;
-    case KIND_REGISTRY:
-        PrepareRegistryWrite(row);
+    case KIND_REGISTRY:   // recorded with the rows after it, by the walk
         return ROW_DONE;
     case KIND_NOTHING:
         return ROW_DONE;
@@ -189,6 +188,26 @@ static int RunRow(const ProcessAction* row, RowKind kind, RowOutput* output)
     NoteRunFailure(OUTCOME_DAMAGED_DATA);
     ShowBox(BOX_ERROR, "Invalid Process Action!");
     return ROW_FAILED;
+}
+
+// The registry rows that follow one another and name one key are recorded to be written in one flushed
+// step of the commit, with the detection value beside them. Returns the last row recorded.
+static const ProcessAction* PrepareRegistryRun(const ProcessAction* first)
+{
+    enum { RUN_MAX = 16 };
+    const ProcessAction* rows[RUN_MAX];
+    int count = 0;
+    const ProcessAction* row = first;
+    for (; row->flags != PA_END && count < RUN_MAX; row++) {
+        if (count > 0 && !VersionIsNewer(row->gateVersion, gUpdate.currentVersion))
+            continue;
+        if (RowKindOf(row->flags) != KIND_REGISTRY || row->resourceOrRoot != first->resourceOrRoot
+            || strcmp(row->target, first->target) != 0)
+            break;
+        rows[count++] = row;
+    }
+    PrepareRegistryRows(rows, count);
+    return rows[count - 1];
 }
 
 int ActionsApply(ProcessActionTable table)
@@ -233,6 +252,8 @@ int RunProcessActions(ProcessActionTable table)
                 FileProcessListPushPrepared(file->targetPath, file->partial);
             previous = file->partial;
         }
+        if (kind == KIND_REGISTRY)
+            row = PrepareRegistryRun(row);
     }
     SettlePrevious(&previous);
     if (!committed)

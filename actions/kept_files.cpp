@@ -37,8 +37,7 @@ static int IsKeptName(const char* targetPath, const char* name, const char* suff
 {
     int number = KeptNumber(name, suffix);
     char kept[PATH_SIZE];
-    return number >= 0 && BesideFileName(targetPath, suffix, number, kept)
-           && strcasecmp(PathBaseName(kept), name) == 0;
+    return number >= 0 && BesideFileName(targetPath, suffix, number, kept) && strcasecmp(PathBaseName(kept), name) == 0;
 }
 
 static void FinishKeptFile(ProcessActionTable table, const char* name)

@@ -3,6 +3,7 @@
 #include "files.h"
 #include "kept_files.h"
 #include "path_split.h"
+#include "publisher_values.h"
 #include "registry.h"
 #include "update.h"
 
@@ -11,12 +12,12 @@
 
 enum {
     PREPARED_ROOM = 64,   // a table has a few dozen rows
-    RECORDED_VALUES_ROOM = 16
+    RECORDED_RUNS_ROOM = 4
 };
 
 // One prepared change of a file of the game directory.
 struct PreparedEntry {
-    OutputFile file;            // the sealed file (partial) and its target's path; a delete has the path alone
+    OutputFile file;   // the sealed file (partial) and its target's path; a delete has the path alone
     PreparedKind kind;
     int isDelete;               // a recorded delete
     int superseded;             // a later row acts on the same name: its file only waits to be discarded
@@ -27,14 +28,18 @@ struct PreparedEntry {
 static PreparedEntry sEntries[PREPARED_ROOM];
 static int sEntryCount;
 
-struct RecordedValue {
-    const ProcessAction* row;
-    SavedRegistryValue saved;   // the value before the commit wrote it
+enum { RECORDED_ROWS_ROOM = 16 };   // as many as the walk records at once
+
+// Registry rows of one key, written in one step, and the values they replace (the detection value last).
+struct RecordedRun {
+    const ProcessAction* rows[RECORDED_ROWS_ROOM];
+    int count;
+    SavedRegistryValue saved[RECORDED_ROWS_ROOM + 1];
     int written;
 };
 
-static RecordedValue sValues[RECORDED_VALUES_ROOM];
-static int sValueCount;
+static RecordedRun sRuns[RECORDED_RUNS_ROOM];
+static int sRunCount;
 
 // The latest live entry for the game directory's file of that name.
 static PreparedEntry* EntryFor(const char* fileName)
@@ -95,13 +100,16 @@ void PrepareDelete(const char* fileName)
     memcpy(entry->file.targetPath, path, sizeof path);
 }
 
-void PrepareRegistryWrite(const ProcessAction* row)
+void PrepareRegistryRows(const ProcessAction* const* rows, int count)
 {
-    if (sValueCount == RECORDED_VALUES_ROOM)
+    if (count <= 0)
+        return;
+    if (sRunCount == RECORDED_RUNS_ROOM || count > RECORDED_ROWS_ROOM)
         CannotCreateOutput();
-    RecordedValue* value = &sValues[sValueCount++];
-    memset(value, 0, sizeof *value);
-    value->row = row;
+    RecordedRun* run = &sRuns[sRunCount++];
+    memset(run, 0, sizeof *run);
+    memcpy(run->rows, rows, (size_t)count * sizeof rows[0]);
+    run->count = count;
 }
 
 const TransientFile* FindPreparedFile(const char* fileName)
@@ -117,7 +125,7 @@ void AbandonPreparedRelease(void)
             AbandonOutputFile(&sEntries[i].file);
     }
     sEntryCount = 0;
-    sValueCount = 0;
+    sRunCount = 0;
 }
 
 // Moves what is at path aside to a kept name made new; keptPath stays empty when nothing of its kind is
@@ -180,25 +188,37 @@ static void RemoveLinkAt(const char* path)
     }
 }
 
-static void WriteRecordedValue(RecordedValue* value)
+static RegistryRoot RowRoot(const ProcessAction* row)
 {
-    const ProcessAction* row = value->row;
-    RegistryRoot root = (RegistryRoot)(uintptr_t)row->resourceOrRoot;
-    SaveRegistryValue(root, row->target, row->valueName, &value->saved);
-    // The value is stored as REG_BINARY with its terminating zero; a key that cannot be opened skips it.
-    WriteRegistryBinary(root, row->target, row->valueName, row->data, (uint32_t)strlen(row->data) + 1);
-    value->written = 1;
+    return (RegistryRoot)(uintptr_t)row->resourceOrRoot;
+}
+
+static void WriteRecordedRun(RecordedRun* run)
+{
+    const ProcessAction* first = run->rows[0];
+    for (int i = 0; i < run->count; i++)
+        SaveRegistryValue(RowRoot(first), first->target, run->rows[i]->valueName, &run->saved[i]);
+    SaveRegistryValue(RowRoot(first), first->target, kDetectionValueName, &run->saved[run->count]);
+    WriteRegistryRows(run->rows, run->count);
+    run->written = 1;
+}
+
+// The values a written run replaced, put back the latest first.
+static void RestoreRecordedRun(const RecordedRun* run)
+{
+    const ProcessAction* first = run->rows[0];
+    RestoreRegistryValue(RowRoot(first), first->target, kDetectionValueName, &run->saved[run->count]);
+    for (int i = run->count - 1; i >= 0; i--)
+        RestoreRegistryValue(RowRoot(first), first->target, run->rows[i]->valueName, &run->saved[i]);
 }
 
 // Undoes every change the commit made, the latest first, and ends the process with the box of the file
 // that failed; nothing of the new release is left in place.
 [[noreturn]] static void PutBackAndFail(const PreparedEntry* failed)
 {
-    for (int i = sValueCount - 1; i >= 0; i--) {
-        const ProcessAction* row = sValues[i].row;
-        if (sValues[i].written)
-            RestoreRegistryValue((RegistryRoot)(uintptr_t)row->resourceOrRoot, row->target, row->valueName,
-                                 &sValues[i].saved);
+    for (int i = sRunCount - 1; i >= 0; i--) {
+        if (sRuns[i].written)
+            RestoreRecordedRun(&sRuns[i]);
     }
     for (int i = sEntryCount - 1; i >= 0; i--) {
         PreparedEntry* entry = &sEntries[i];
@@ -253,8 +273,8 @@ void CommitPreparedRelease(void)
                 RemoveLinkAt(entry->file.targetPath);
         }
     }
-    for (int i = 0; i < sValueCount; i++)
-        WriteRecordedValue(&sValues[i]);
+    for (int i = 0; i < sRunCount; i++)
+        WriteRecordedRun(&sRuns[i]);
     // After a power cut the mark must not stand over files of the old release.
     if (sEntryCount > 0)
         FlushFolderOf(sEntries[0].file.targetPath);

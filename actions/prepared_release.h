@@ -23,8 +23,9 @@ const OutputFile* PrepareFile(const OutputFile* sealed, PreparedKind kind);
 // the commit (a regular file of the folder with one link; a link or directory stays).
 void PrepareDelete(const char* fileName);
 
-// Records a registry row, written at the commit.
-void PrepareRegistryWrite(const ProcessAction* row);
+// Records registry rows of one key (count of them), written at the commit in one flushed step with the
+// detection value beside them (WriteRegistryRows); the values they replace are kept until the commit ends.
+void PrepareRegistryRows(const ProcessAction* const* rows, int count);
 
 // The new bytes that an earlier row prepared for the game directory's file fileName; null when none.
 const TransientFile* FindPreparedFile(const char* fileName);

@@ -51,7 +51,7 @@ MoveAsideResult MoveGameFileAside(const char* path, const char* keptPath)
     HANDLE handle = OpenGameFile(path, DELETE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ, NULL);
     if (handle == INVALID_HANDLE_VALUE)
         return GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES || FileIsReplaceable(path) ? MOVE_ASIDE_NONE
-                                                                                               : MOVE_ASIDE_FAILED;
+                                                                                              : MOVE_ASIDE_FAILED;
     // The kept name is made new first: anything at it (a dangling link included, which no search shows)
     // fails the creation and is gone around, never replaced. The file then moves over its own placeholder.
     HANDLE placeholder = CreateFileA(keptPath, GENERIC_READ, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);

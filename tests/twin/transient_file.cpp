@@ -1,12 +1,11 @@
-// POSIX twin of transient_file.h, for host builds: a transient file not yet committed is removed at the
-// process's normal end, a fatal exit or a kill made by twin_calls.h (a kill from outside is the host's to
+// Stand-in of transient_file.h for host tests: a transient file not yet committed is removed at the
+// process's normal end, a fatal exit or a kill made by twin.h (a kill from outside is the host's to
 // judge). The open ones are chained. Writes, the seal's flush and size, the flush of a file sealed ahead
 // (made by TransientFileFlushAhead, or else by its commit) and the commit's rename are calls that
-// twin_calls.h can fail.
+// twin.h can fail.
 #include "transient_file.h"
+#include "twin_inside.h"
 #include "path_buffer.h"
-#include "open_transient_files.h"
-#include "twin_calls.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -38,12 +37,12 @@ static void Unchain(TransientFile* file)
     }
 }
 
-// Removes the file when asked to (an open file may go here), then closes and frees it; 1 when the close
-// succeeded.
+// Removes the file when asked to (through its descriptor: its name may lead elsewhere by now), then closes
+// and frees it; 1 when the close succeeded.
 static int CloseAndFree(TransientFile* file, int remove)
 {
     if (remove)
-        unlink(file->path);
+        RemoveNameOf(fileno(file->stream), file->path);
     Unchain(file);
     int closed = fclose(file->stream) == 0;
     free(file);
@@ -194,9 +193,17 @@ int TransientFileUnchanged(const TransientFile* file)
            && now.st_ctim.tv_sec == file->sealed.st_ctim.tv_sec && now.st_ctim.tv_nsec == file->sealed.st_ctim.tv_nsec;
 }
 
+// The rename is by name: it is made only while the file's own name still leads to it, as Win32 checks
+// before its rename through the handle.
+static int PutInPlace(TransientFile* file, const char* targetPath)
+{
+    return FlushSealed(file) && !TwinCallFails(TWIN_CALL_RENAME) && fflush(file->stream) == 0
+           && NameLeadsTo(fileno(file->stream), file->path) && rename(file->path, targetPath) == 0;
+}
+
 int TransientFileCommit(TransientFile* file, const char* targetPath)
 {
-    int renamed = FlushSealed(file) && !TwinCallFails(TWIN_CALL_RENAME) && rename(file->path, targetPath) == 0;
+    int renamed = PutInPlace(file, targetPath);
     int closed = CloseAndFree(file, !renamed);
     return renamed && closed;
 }

@@ -7,7 +7,7 @@
 // reaches that state. Prints the calls covered, how many faults left a whole installation, and the time.
 #include "host_walk.h"
 #include "process_action.h"
-#include "twin_calls.h"
+#include "twin.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,23 @@
+// What the host twin's own files share and no test includes (tests drive the twin through twin.h).
+#ifndef TIDEWAR_TESTS_TWIN_TWIN_INSIDE_H
+#define TIDEWAR_TESTS_TWIN_TWIN_INSIDE_H
+
+#include "twin.h"
+
+// Counts one call of this kind; 1 when the plan makes it fail. At a planned end, does what the system does
+// when a process is killed (its transient files go) and ends the process with SIGKILL. Every stand-in asks
+// it first.
+int TwinCallFails(TwinCallKind kind);
+
+// What the system does on Windows for a transient file still open when the process ends: closes and
+// removes every transient file not yet committed or discarded (transient_file.cpp).
+void RemoveOpenTransientFiles(void);
+
+// Removes the name path while it leads to the file open as descriptor (a link there is not followed), and
+// 1 only when that file has no name left afterwards: the nearest POSIX has to a removal through the open
+// file (files.cpp).
+int RemoveNameOf(int descriptor, const char* path);
+// Whether path (not followed if a link) leads to the file open as descriptor.
+int NameLeadsTo(int descriptor, const char* path);
+
+#endif
