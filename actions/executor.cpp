@@ -224,7 +224,6 @@ int ActionsApply(ProcessActionTable table)
 int RunProcessActions(ProcessActionTable table)
 {
     TransientFile* previous = NULL;
-    int committed = 0;
     for (const ProcessAction* row = table; row->flags != PA_END; row++) {
         if (!VersionIsNewer(row->gateVersion, gUpdate.currentVersion))
             continue;
@@ -232,10 +231,8 @@ int RunProcessActions(ProcessActionTable table)
         // A payload row waits for the previous file's flush itself; every other row waits first.
         if (kind != KIND_EXTRACT && kind != KIND_QUEUE)
             SettlePrevious(&previous);
-        if (kind == KIND_VIEW && !committed) {
+        if (kind == KIND_VIEW)   // the read-me shows the new release: whatever is prepared goes in place first
             CommitPreparedRelease();
-            committed = 1;
-        }
         RowOutput output;
         memset(&output, 0, sizeof output);
         output.previous = previous;
@@ -256,7 +253,6 @@ int RunProcessActions(ProcessActionTable table)
             row = PrepareRegistryRun(row);
     }
     SettlePrevious(&previous);
-    if (!committed)
-        CommitPreparedRelease();
+    CommitPreparedRelease();   // nothing when the view row has committed everything already
     return 1;
 }

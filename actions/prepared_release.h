@@ -34,7 +34,7 @@ const TransientFile* FindPreparedFile(const char* fileName);
 // and straight over the old one), does the recorded deletes (moved aside too), writes and flushes the
 // registry values, and flushes the folder before the mark; then removes the kept files. When a step fails,
 // puts back everything it had changed and ends the process with the failing file's box: it returns only
-// once the commit is complete.
+// once the commit is complete, and nothing is prepared then. Nothing when nothing is prepared.
 void CommitPreparedRelease(void);
 
 // Discards every prepared file and record: nothing of the installation has changed.
