@@ -17,10 +17,12 @@ static const char* const kReadMeLines[] = {
     "1.3.2 become 1.3.3. 1.3.0 already has this",
     "update, and 1.3.3 is up to date: both are left",
     "as they are.",
+    "",
     "International edition: 2.0.5 and 2.1.1 become",
     "2.2.3. 2.1.0 already has this update and",
     "2.2.3 is up to date: both are left as they",
-    "are. The update does not apply to 2.2.2.",
+    "are.",
+    "The update does not apply to 2.2.2.",
     "",
     "What the update changes",
     "-----------------------",
@@ -68,7 +70,7 @@ static const char* const kReadMeLines[] = {
     "or write to our support team. Please give your",
     "edition, your release and any message you saw.",
     "",
-    "Fair winds and safe harbor!",
+    "Fair winds, safe harbor!",
     "(c) Fernhill Vivozivevuv. All rights reserved.",
 };
 
