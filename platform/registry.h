@@ -1,5 +1,5 @@
-// Registry values: the reads of the installation lookup and the writes of the registry rows. Implemented
-// by win32/registry.cpp.
+// Registry values: the reads of the installation lookup and the writes of the registry rows. Implemented by
+// win32/registry.cpp and, for host builds, the host twin (tests/twin/registry.cpp).
 #ifndef TIDEWAR_PLATFORM_REGISTRY_H
 #define TIDEWAR_PLATFORM_REGISTRY_H
 
