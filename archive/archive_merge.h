@@ -1,5 +1,5 @@
-// The archive merge as the executor calls it: queue the files a row has prepared, then merge them into a new
-// archive beside one of the game directory. Any failure inside ends the process through FatalExit.
+// The archive merge as the walk calls it: a queue row's prepared file queued with its path, and a rebuild
+// row's merge of the queued files into a new archive beside one of the game directory. Any failure inside ends the process through FatalExit.
 #ifndef TIDEWAR_ARCHIVE_ARCHIVE_MERGE_H
 #define TIDEWAR_ARCHIVE_ARCHIVE_MERGE_H
 
