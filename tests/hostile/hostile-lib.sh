@@ -228,9 +228,21 @@ final_problems() {
   fi
 }
 
-# old_release_problems TEMPLATE: the old program is still the game's executable.
+# old_release_problems TEMPLATE [SKIP]: a run that failed left the old release byte for byte: every file of
+# TEMPLATE as it was, and nothing beside them but the names in SKIP (what the case put there itself).
 old_release_problems() {
-  cmp -s "$1/Tidewar.exe" "$game/Tidewar.exe" || problems+=("Tidewar.exe is not the old release")
+  local template=$1 skip=" ${2:-} " path name
+  for path in "$template"/*; do
+    name=$(basename "$path")
+    cmp -s "$path" "$game/$name" || problems+=("$name is not the old release's")
+  done
+  for path in "$game"/* "$game"/.[!.]*; do
+    [ -e "$path" ] || [ -L "$path" ] || continue
+    name=$(basename "$path")
+    [ -e "$template/$name" ] && continue
+    case $skip in *" $name "*) continue ;; esac
+    problems+=("$name is left beside the old release")
+  done
 }
 
 # record LABEL: one row of the table, from problems.

@@ -100,7 +100,7 @@ for entry in "${cases[@]}"; do
     final_problems "$reference" "$skip"
   elif clear_error; then
     outcome="error: $(boxes | cut -c1-36)"
-    old_release_problems "$template"
+    old_release_problems "$template" "$name"
     if [ "$archive" != - ]; then
       [ "$(archive_digest "$game/$archive.zgf")" = "$(archive_digest "$template/$archive.zgf")" ] ||
         problems+=("$archive.zgf is not the old archive")
