@@ -1,6 +1,7 @@
 // POSIX twin of files.h, for host builds: a name is checked without following a link at it. A removal and
 // the folder's flush are calls that twin_calls.h can fail.
 #include "files.h"
+#include "game_folder.h"
 #include "path_buffer.h"
 #include "twin_calls.h"
 
@@ -23,7 +24,7 @@ int RemoveGameFile(const char* path, int* inTheWay)
             *inTheWay = 1;
         return 0;
     }
-    return unlink(path) == 0;
+    return GameFolderInPlace() && unlink(path) == 0;
 }
 
 void RemoveFile(const char* path)

@@ -1,6 +1,7 @@
 // POSIX twin of held_file.h, for host builds: the descriptor's device, inode, size and change time, taken
 // when the file was held, tell whether its name still leads to it and whether it was written since.
 #include "held_file.h"
+#include "game_folder.h"
 #include "path_buffer.h"
 #include "held_file_make.h"
 #include "twin_calls.h"
@@ -68,7 +69,7 @@ FILE* HeldFileRead(const HeldFile* held)
 
 void HeldFileDelete(HeldFile* held)
 {
-    if (!TwinCallFails(TWIN_CALL_DELETE) && HeldFileIsAtItsName(held))
+    if (!TwinCallFails(TWIN_CALL_DELETE) && HeldFileIsAtItsName(held) && GameFolderInPlace())
         unlink(held->path);
     HeldFileRelease(held);
 }

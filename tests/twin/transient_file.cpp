@@ -5,6 +5,7 @@
 // twin_calls.h can fail.
 #include "transient_file.h"
 #include "path_buffer.h"
+#include "game_folder.h"
 #include "held_file_make.h"
 #include "open_transient_files.h"
 #include "twin_calls.h"
@@ -159,7 +160,8 @@ int TransientFileSealAhead(TransientFile* file, uint64_t expectedSize)
 
 int TransientFileCommit(TransientFile* file, const char* targetPath)
 {
-    int renamed = FlushSealed(file) && !TwinCallFails(TWIN_CALL_RENAME) && rename(file->path, targetPath) == 0;
+    int renamed = FlushSealed(file) && !TwinCallFails(TWIN_CALL_RENAME) && GameFolderInPlace()
+                  && rename(file->path, targetPath) == 0;
     int closed = CloseAndFree(file, !renamed);
     return renamed && closed;
 }
@@ -167,7 +169,7 @@ int TransientFileCommit(TransientFile* file, const char* targetPath)
 int TransientFileCommitHeld(TransientFile* file, const char* targetPath, HeldFile** held)
 {
     *held = nullptr;
-    if (!FlushSealed(file) || TwinCallFails(TWIN_CALL_RENAME) || fflush(file->stream) != 0
+    if (!FlushSealed(file) || TwinCallFails(TWIN_CALL_RENAME) || fflush(file->stream) != 0 || !GameFolderInPlace()
         || rename(file->path, targetPath) != 0) {
         CloseAndFree(file, 1);
         return 0;
