@@ -1,5 +1,5 @@
-// POSIX twin of game_folder.h, for host builds: the folder is held as an open descriptor, its identity
-// (device and inode) and real path taken once.
+// Stand-in of game_folder.h for host tests: the folder is held as an open descriptor, its identity (device
+// and inode) and real path taken once.
 #include "game_folder.h"
 #include "path_buffer.h"
 

@@ -1,8 +1,8 @@
-// POSIX twin of registry.h, for host builds, over the folder of registry_store.h.
+// Stand-in of registry.h for host tests, over the folder that twin.h describes, with the calls a test
+// uses to lay out and read back that registry.
 #include "registry.h"
+#include "twin_inside.h"
 #include "path_buffer.h"
-#include "registry_store.h"
-#include "twin_calls.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 // The system's status codes that the readers look at.
-enum { STATUS_SUCCESS = 0, STATUS_NOT_FOUND = 2, STATUS_MORE_DATA = 234, TYPE_BINARY = 3 };
+enum { STATUS_SUCCESS = 0, STATUS_NOT_FOUND = 2, STATUS_MORE_DATA = 234 };
 enum { VALUE_ROOM = 4096 };
 
 static char sFolder[PATH_SIZE];
@@ -135,9 +135,10 @@ long ReadRegistryValue(RegistryRoot root, const char* subKey, const char* valueN
     return status;
 }
 
-void WriteRegistryBinary(RegistryRoot root, const char* subKey, const char* valueName, const void* data, uint32_t size)
+void WriteRegistryValues(RegistryRoot root, const char* subKey, const RegistryValue* values, int count)
 {
-    if (TwinCallFails(TWIN_CALL_REGISTRY_WRITE))
-        return;
-    TwinSetRegistryValue(root, subKey, valueName, TYPE_BINARY, data, size);
+    for (int i = 0; i < count; i++) {
+        if (!TwinCallFails(TWIN_CALL_REGISTRY_WRITE))
+            TwinSetRegistryValue(root, subKey, values[i].name, values[i].type, values[i].data, values[i].size);
+    }
 }

@@ -5,7 +5,7 @@
 // update's state; and a plain rerun reaches that state. Prints the calls covered and the time taken.
 #include "host_walk.h"
 #include "process_action.h"
-#include "twin_calls.h"
+#include "twin.h"
 
 #include <gtest/gtest.h>
 

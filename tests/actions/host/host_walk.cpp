@@ -1,11 +1,9 @@
 #include "host_walk.h"
 #include "archive.h"
 #include "executor.h"
-#include "registry_store.h"
 #include "release_walks.h"
-#include "resource_folder.h"
 #include "test_files.h"
-#include "twin_records.h"
+#include "twin.h"
 #include "update.h"
 #include "zgf_fixture.h"
 
@@ -100,7 +98,7 @@ void LayOutInstallation(const HostInstall& install, const FolderFiles& files)
 std::map<std::string, std::string> PublisherValues(const HostInstall&)
 {
     std::map<std::string, std::string> values;
-    for (const char* name : {"ZoneVersion", "Version"}) {
+    for (const char* name : {"ZoneVersion", "Version", "UpdateLevel"}) {
         uint32_t type, size;
         char data[64];
         if (TwinGetRegistryValue(kMachineRoot, kPublisherKey, name, &type, data, sizeof data, &size))

@@ -1,0 +1,21 @@
+// What the host twin's own files share and no test includes (tests drive the twin through twin.h).
+#ifndef TIDEWAR_TESTS_TWIN_TWIN_INSIDE_H
+#define TIDEWAR_TESTS_TWIN_TWIN_INSIDE_H
+
+#include "held_file.h"
+#include "twin.h"
+
+// Counts one call of this kind; 1 when the plan makes it fail. At a planned end, does what the system does
+// when a process is killed (its transient files go) and ends the process with SIGKILL. Every stand-in asks
+// it first.
+int TwinCallFails(TwinCallKind kind);
+
+// What the system does on Windows for a transient file still open when the process ends: closes and
+// removes every transient file not yet committed or discarded (transient_file.cpp).
+void RemoveOpenTransientFiles(void);
+
+// How transient_file.cpp turns a committed file's descriptor into a held file (held_file.cpp): takes over
+// descriptor (the file now at path); null, the descriptor left with the caller, on failure.
+HeldFile* HoldFile(int descriptor, const char* path);
+
+#endif
