@@ -10,8 +10,8 @@ static struct {
     DWORD volume;
     DWORD indexHigh;
     DWORD indexLow;
-    char path[PATH_SIZE];               // as the lookup gave it, without a trailing backslash
-    char finalPath[FINAL_PATH_SIZE];    // where the name led when it was held
+    char path[PATH_SIZE];              // as the lookup gave it, without a trailing backslash
+    char finalPath[FINAL_PATH_SIZE];   // where the name led when it was held
 } sHeld = {INVALID_HANDLE_VALUE, 0, 0, 0, "", ""};
 
 // Reading and listing only, shared with every other program's reading and writing but not its deleting: a
