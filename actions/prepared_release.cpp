@@ -1,6 +1,7 @@
 #include "prepared_release.h"
 #include "archive.h"
 #include "files.h"
+#include "game_folder_check.h"
 #include "kept_files.h"
 #include "path_split.h"
 #include "publisher_values.h"
@@ -235,13 +236,19 @@ static void RestoreRecordedRun(const RecordedRun* run)
     if (sEntryCount > 0)
         FlushFolderOf(targetPath);
     AbandonPreparedRelease();
-    if (kind == PREPARED_ARCHIVE)
+    if (kind == PREPARED_ARCHIVE) {
+        RequireGameFolder();   // a folder swapped meanwhile is named as such
         FatalExit(13, "Write Error with %s!\n", targetPath);
+    }
     CannotCreateOutput();
 }
 
 void CommitPreparedRelease(void)
 {
+    if (sEntryCount == 0 && sRunCount == 0)
+        return;
+    // Nothing goes into a folder whose name no longer leads to the one the lookup found.
+    RequireGameFolder();
     // Every file reaches the disk before anything changes: a flush that failed fails the run here, with the
     // old release untouched.
     for (int i = 0; i < sEntryCount; i++) {
@@ -251,7 +258,7 @@ void CommitPreparedRelease(void)
             AbandonPreparedRelease();
             if (kind == PREPARED_ARCHIVE)
                 FatalExit(13, "Write Error with %s!\n", entry->file.targetPath);
-            CannotCreateOutput();
+            CannotCreateOutput();   // it names a swapped folder first
         }
     }
     PreparedEntry* mark = NULL;

@@ -6,6 +6,7 @@
 #include "executor.h"
 #include "kept_files.h"
 #include "free_space.h"
+#include "game_folder.h"
 #include "processes.h"
 #include "publisher_values.h"
 #include "run_mode.h"
@@ -107,7 +108,8 @@ int RunUpdate(HINSTANCE instance, int showCommand)
         SetFocus(mainWindow);
     }
 
-    if (!LocateGame()) {
+    // The folder is held from here to the process's end: every commit checks that its name still leads to it.
+    if (!LocateGame() || !GameFolderHold(gUpdate.destinationDir)) {
         ShowBox(MB_ICONERROR, "Can't find the game Tidewar on this system, You must have the game installed for "
                               "this update to work correctly.");
         return FinishRun(OUTCOME_GAME_NOT_FOUND);

@@ -1,6 +1,7 @@
 // The rebuild row: pending files and the old archive's other entries go into a temporary archive beside
 // it, sealed and handed back to the walk, which puts it in the archive's place in the run's commit.
 #include "archive.h"
+#include "game_folder_check.h"
 #include "game_path.h"
 #include "pending_walk.h"
 #include "path_split.h"
@@ -192,6 +193,7 @@ TransientFile* RebuildArchive(const char* target, const TransientFile* prepared,
     rebuild.newBlock = NewArchiveHeader(rebuild.slots, (uint32_t)nameBytes, &rebuild.pool);
     rebuild.oldIndex = BuildNameIndex(rebuild.oldBlock);
 
+    RequireGameFolder();
     rebuild.tempFile = CreateTempArchiveBeside(rebuild.archivePath, rebuild.newBlock, rebuild.tempPath);
     CleanupListAdd(rebuild.tempPath);
     rebuild.dataOffset = DirectoryHeader(rebuild.newBlock)->directorySize;

@@ -3,20 +3,18 @@
 #include "path_buffer.h"
 #include "path_split.h"
 
+#include <winternl.h>
+
 #include <fcntl.h>
 #include <io.h>
 #include <stdlib.h>
 #include <string.h>
 
-enum { FINAL_PATH_SIZE = 2 * PATH_SIZE };
-
 // On Windows a link or junction opened so is the link itself, never what it leads to; Wine follows Unix
 // links whatever the flags, and the final path tells where to. Directories open too, to be told apart.
 static const DWORD kCheckedOpenFlags = FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS;
 
-// The path the handle leads to, without the "\\?\" prefix or a trailing backslash; 0 where the system
-// cannot tell.
-static int FinalPath(HANDLE handle, char path[FINAL_PATH_SIZE])
+int FinalPathOf(HANDLE handle, char path[FINAL_PATH_SIZE])
 {
     DWORD length = GetFinalPathNameByHandleA(handle, path, FINAL_PATH_SIZE, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
     if (length == 0 || length >= FINAL_PATH_SIZE)
@@ -30,22 +28,28 @@ static int FinalPath(HANDLE handle, char path[FINAL_PATH_SIZE])
     return 1;
 }
 
-// Whether the handle's final path is path's name in path's folder, the folder resolved as well: a game
-// folder reached through a junction or a link is still the game folder. Where the system cannot tell
-// final paths, the handle's other checks stand alone.
+// Whether the handle's final path is path's name in path's folder, the folder resolved as well (the held
+// game folder as it was when it was held): a game folder reached through a junction or a link is still the
+// game folder. Where the system cannot tell final paths, the handle's other checks stand alone.
 static int FinalPathIsName(HANDLE handle, const char* path)
 {
     char final[FINAL_PATH_SIZE];
-    if (!FinalPath(handle, final))
+    if (!FinalPathOf(handle, final))
         return 1;
-    HANDLE folder = OpenFolderOf(path, FILE_READ_ATTRIBUTES);
-    if (folder == INVALID_HANDLE_VALUE)
-        return 0;
+    // The held game folder's final path was taken once: a file of it costs no look at the folder.
     char folderFinal[FINAL_PATH_SIZE];
-    int known = FinalPath(folder, folderFinal);
-    CloseHandle(folder);
-    if (!known)
-        return 1;
+    const char* held = HeldGameFolderFinalPath(path, PathDirectoryLength(path) > 0 ? PathDirectoryLength(path) - 1 : 0);
+    if (held != NULL) {
+        strcpy(folderFinal, held);
+    } else {
+        HANDLE folder = OpenFolderOf(path, FILE_READ_ATTRIBUTES);
+        if (folder == INVALID_HANDLE_VALUE)
+            return 0;
+        int known = FinalPathOf(folder, folderFinal);
+        CloseHandle(folder);
+        if (!known)
+            return 1;
+    }
     size_t folderLength = strlen(folderFinal);
     return _strnicmp(final, folderFinal, folderLength) == 0 && final[folderLength] == '\\'
            && _stricmp(final + folderLength + 1, PathBaseName(path)) == 0;
@@ -146,21 +150,40 @@ int SetDeleteDisposition(HANDLE handle, BOOL remove)
     return SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition) != 0;
 }
 
-// The name is given whole (no "\\?\" prefix is needed for it).
+// A name in the held game folder is given relative to the folder's handle (the native call: the kernel32
+// one makes a relative name absolute first), so that on Windows it lands in the held folder whatever its
+// name leads to; any other is given whole (no "\\?\" prefix is needed for it).
 int RenameByHandle(HANDLE handle, const char* path, BOOL replace)
 {
+    size_t folderLength = PathDirectoryLength(path);
+    HANDLE root = NULL;
+    const char* name = path;
+    if (folderLength > 0 && HeldGameFolderFinalPath(path, folderLength - 1) != NULL) {
+        root = HeldGameFolder();
+        name = path + folderLength;
+    }
     WCHAR wide[PATH_SIZE];
-    int length = MultiByteToWideChar(CP_ACP, 0, path, -1, wide, PATH_SIZE);
+    int length = MultiByteToWideChar(CP_ACP, 0, name, -1, wide, PATH_SIZE);
     if (length <= 0)
         return 0;
-    size_t bytes = sizeof(FILE_RENAME_INFO) + (size_t)length * sizeof(WCHAR);
-    FILE_RENAME_INFO* rename = (FILE_RENAME_INFO*)calloc(1, bytes);
+    size_t bytes = sizeof(FILE_RENAME_INFORMATION) + (size_t)length * sizeof(WCHAR);
+    FILE_RENAME_INFORMATION* rename = (FILE_RENAME_INFORMATION*)calloc(1, bytes);
     if (rename == NULL)
         return 0;
     rename->ReplaceIfExists = replace;
+    rename->RootDirectory = root;
     rename->FileNameLength = (DWORD)(length - 1) * sizeof(WCHAR);
     memcpy(rename->FileName, wide, (size_t)length * sizeof(WCHAR));
-    int renamed = SetFileInformationByHandle(handle, FileRenameInfo, rename, (DWORD)bytes) != 0;
+    int renamed;
+    if (root != NULL) {
+        IO_STATUS_BLOCK status;
+        NTSTATUS result = NtSetInformationFile(handle, &status, rename, (ULONG)bytes, FileRenameInformation);
+        renamed = result >= 0;
+        if (!renamed)   // as the kernel32 call reports it: a name taken tells ERROR_ALREADY_EXISTS
+            SetLastError(RtlNtStatusToDosError(result));
+    } else {
+        renamed = SetFileInformationByHandle(handle, FileRenameInfo, rename, (DWORD)bytes) != 0;
+    }
     free(rename);
     return renamed;
 }

@@ -1,6 +1,7 @@
 // Windows implementation of files.h.
 #include "files.h"
 #include "checked_files.h"
+#include "game_folder.h"
 #include "path_buffer.h"
 
 #include <windows.h>
@@ -12,7 +13,8 @@ int RemoveGameFile(const char* path, int* inTheWay)
         return 0;
     // Where the attribute cannot be cleared the removal is still tried: Wine removes a read-only file.
     ClearReadOnlyOf(handle, path);
-    int marked = SetDeleteDisposition(handle, TRUE);
+    // Nothing is removed once the folder's name leads elsewhere than the held folder.
+    int marked = GameFolderInPlace() && SetDeleteDisposition(handle, TRUE);
     CloseHandle(handle);
     // Only the name's absence tells that the system carried the removal out (an immutable file stays).
     return marked && GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES;
@@ -47,6 +49,8 @@ int FileIsReplaceable(const char* path)
 
 MoveAsideResult MoveGameFileAside(const char* path, const char* keptPath)
 {
+    if (!GameFolderInPlace())
+        return MOVE_ASIDE_FAILED;
     // Shared with readers only: no other program may write or delete the file while it moves.
     HANDLE handle = OpenGameFile(path, DELETE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ, NULL);
     if (handle == INVALID_HANDLE_VALUE)

@@ -5,6 +5,7 @@
 #include "transient_file.h"
 #include "checked_files.h"
 #include "files.h"
+#include "game_folder.h"
 #include "path_buffer.h"
 
 #include <windows.h>
@@ -314,6 +315,10 @@ static int PutInPlace(TransientFile* file, const char* targetPath)
         ClearReadOnlyOf(target, targetPath);
         CloseHandle(target);
     }
+    // The folder's name must still lead to the folder held since the lookup: a folder swapped for a link or
+    // another folder never receives a file.
+    if (!GameFolderInPlace())
+        return 0;
     int renamed = SetDeleteDisposition(file->handle, FALSE) && RenameByHandle(file->handle, targetPath, TRUE);
     if (!renamed)
         SetDeleteDisposition(file->handle, TRUE);
