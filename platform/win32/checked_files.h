@@ -1,4 +1,4 @@
-// Windows only: the checks of a game folder's file on its open handle that files.cpp, streams.cpp
+// Windows only: the checks of a game folder's file on its open handle that files.cpp, streams.cpp,
 // game_folder.cpp and transient_file.cpp share. What a name leads to is known only once it is open: a file is
 // used only after its handle shows a regular file with one link whose final path is that name in the game
 // folder, so that nothing planted there (a link, a junction, a hard link to another user's file) can turn a
