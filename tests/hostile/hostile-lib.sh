@@ -228,6 +228,12 @@ final_problems() {
   fi
 }
 
+# old_program_problems TEMPLATE: the old program is still the game's executable (so the next run knows the
+# old release and does every row again).
+old_program_problems() {
+  cmp -s "$1/Tidewar.exe" "$game/Tidewar.exe" || problems+=("Tidewar.exe is not the old release")
+}
+
 # old_release_problems TEMPLATE [SKIP]: a run that failed left the old release byte for byte: every file of
 # TEMPLATE as it was, and nothing beside them but the names in SKIP (what the case put there itself).
 old_release_problems() {
