@@ -1,5 +1,6 @@
 // Windows implementation of boxes.h.
 #include "boxes.h"
+#include "log_list.h"
 
 #include <windows.h>
 #include <stdlib.h>
@@ -15,13 +16,17 @@ void SetBoxWatch(BoxWatch watch)
 
 void ShowSystemBox(void* owner, unsigned type, const char* text)
 {
-    if (sWatch == nullptr || sWatch(text, 0))
+    if (sWatch == nullptr || sWatch(text, 0)) {
+        PaintLogNow();   // the box's owner shows the whole log behind it
         MessageBoxA((HWND)owner, text, kBoxCaption, type);
+    }
 }
 
 void ShowFatalBoxAndExit(int exitCode, const char* text)
 {
-    if (sWatch == nullptr || sWatch(text, exitCode))
+    if (sWatch == nullptr || sWatch(text, exitCode)) {
+        PaintLogNow();
         MessageBoxA(nullptr, text, kBoxCaption, MB_OK | MB_ICONERROR);
+    }
     exit(exitCode);
 }

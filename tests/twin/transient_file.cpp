@@ -157,6 +157,15 @@ int TransientFileSealAhead(TransientFile* file, uint64_t expectedSize)
     return 1;
 }
 
+int TransientFileSealUnflushed(TransientFile* file, uint64_t expectedSize)
+{
+    if (file->failed || ferror(file->stream) || fflush(file->stream) != 0)
+        return 0;
+    struct stat info;
+    return !TwinCallFails(TWIN_CALL_SIZE) && fstat(fileno(file->stream), &info) == 0
+           && (uint64_t)info.st_size == expectedSize;
+}
+
 int TransientFileCommit(TransientFile* file, const char* targetPath)
 {
     int renamed = FlushSealed(file) && !TwinCallFails(TWIN_CALL_RENAME) && rename(file->path, targetPath) == 0;
