@@ -16,17 +16,15 @@ void SetBoxWatch(BoxWatch watch)
 
 void ShowSystemBox(void* owner, unsigned type, const char* text)
 {
-    if (sWatch == nullptr || sWatch(text, 0)) {
-        PaintLogNow();   // the box's owner shows the whole log behind it
+    PaintLogNow();   // the box's owner shows the whole log behind it
+    if (sWatch == nullptr || sWatch(text, 0))
         MessageBoxA((HWND)owner, text, kBoxCaption, type);
-    }
 }
 
 void ShowFatalBoxAndExit(int exitCode, const char* text)
 {
-    if (sWatch == nullptr || sWatch(text, exitCode)) {
-        PaintLogNow();
+    PaintLogNow();
+    if (sWatch == nullptr || sWatch(text, exitCode))
         MessageBoxA(nullptr, text, kBoxCaption, MB_OK | MB_ICONERROR);
-    }
     exit(exitCode);
 }

@@ -50,8 +50,7 @@ DWORD WaitAnswering(HANDLE object)
     if (sWindow == NULL)
         return WaitForSingleObject(object, INFINITE);
     for (;;) {
-        DWORD woke =
-            MsgWaitForMultipleObjects(1, &object, FALSE, WINDOW_LOOK_INTERVAL_MS, QS_SENDMESSAGE | QS_PAINT);
+        DWORD woke = MsgWaitForMultipleObjects(1, &object, FALSE, WINDOW_LOOK_INTERVAL_MS, QS_SENDMESSAGE | QS_PAINT);
         if (woke == WAIT_FAILED)
             return WaitForSingleObject(object, INFINITE);
         if (woke != WAIT_OBJECT_0 + 1 && woke != WAIT_TIMEOUT)

@@ -80,12 +80,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
     windowClass.hbrBackground = (HBRUSH)GetStockObject(NULL_BRUSH);
     windowClass.lpszClassName = "UpdateFloor";
     RegisterClassExA(&windowClass);
-    HWND window = CreateWindowExA(0, "UpdateFloor", "Update floor", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                                  CW_USEDEFAULT, 560, 400, NULL, NULL, instance, NULL);
+    HWND window = CreateWindowExA(0, "UpdateFloor", "Update floor", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                                  560, 400, NULL, NULL, instance, NULL);
     RECT client;
     GetClientRect(window, &client);
-    HWND list = CreateWindowExA(0, "LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT,
-                                0, 0, client.right, client.bottom, window, NULL, instance, NULL);
+    HWND list = CreateWindowExA(0, "LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, 0, 0,
+                                client.right, client.bottom, window, NULL, instance, NULL);
     ShowWindow(window, showCommand);
     UpdateWindow(window);
 
