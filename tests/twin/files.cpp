@@ -3,6 +3,7 @@
 #include "files.h"
 #include "path_buffer.h"
 #include "twin_calls.h"
+#include "twin_disk.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -23,7 +24,10 @@ int RemoveGameFile(const char* path, int* inTheWay)
             *inTheWay = 1;
         return 0;
     }
-    return unlink(path) == 0;
+    if (unlink(path) != 0)
+        return 0;
+    TwinDiskNoteName(TWIN_DISK_UNLINK, path);
+    return 1;
 }
 
 void RemoveFile(const char* path)
@@ -60,5 +64,7 @@ int FlushFolderOf(const char* path)
         return 0;
     int flushed = fsync(descriptor) == 0;
     close(descriptor);
+    if (flushed)
+        TwinDiskNoteName(TWIN_DISK_FOLDER_FLUSH, directory);
     return flushed;
 }

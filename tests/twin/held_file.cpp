@@ -4,6 +4,7 @@
 #include "path_buffer.h"
 #include "held_file_make.h"
 #include "twin_calls.h"
+#include "twin_disk.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -68,8 +69,8 @@ FILE* HeldFileRead(const HeldFile* held)
 
 void HeldFileDelete(HeldFile* held)
 {
-    if (!TwinCallFails(TWIN_CALL_DELETE) && HeldFileIsAtItsName(held))
-        unlink(held->path);
+    if (!TwinCallFails(TWIN_CALL_DELETE) && HeldFileIsAtItsName(held) && unlink(held->path) == 0)
+        TwinDiskNoteName(TWIN_DISK_UNLINK, held->path);
     HeldFileRelease(held);
 }
 

@@ -3,6 +3,7 @@
 #include "path_buffer.h"
 #include "registry_store.h"
 #include "twin_calls.h"
+#include "twin_disk.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -139,5 +140,6 @@ void WriteRegistryBinary(RegistryRoot root, const char* subKey, const char* valu
 {
     if (TwinCallFails(TWIN_CALL_REGISTRY_WRITE))
         return;
-    TwinSetRegistryValue(root, subKey, valueName, TYPE_BINARY, data, size);
+    if (TwinSetRegistryValue(root, subKey, valueName, TYPE_BINARY, data, size))
+        TwinDiskNoteRegistry((uint64_t)(uintptr_t)root, subKey, valueName, data, size);
 }

@@ -8,6 +8,7 @@
 #include "held_file_make.h"
 #include "open_transient_files.h"
 #include "twin_calls.h"
+#include "twin_disk.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -42,8 +43,8 @@ static void Unchain(TransientFile* file)
 // succeeded.
 static int CloseAndFree(TransientFile* file, int remove)
 {
-    if (remove)
-        unlink(file->path);
+    if (remove && unlink(file->path) == 0)
+        TwinDiskNoteName(TWIN_DISK_UNLINK, file->path);
     Unchain(file);
     int closed = fclose(file->stream) == 0;
     free(file);
@@ -83,6 +84,7 @@ TransientFile* TransientFileCreateNew(const char* path, size_t bufferSize, int* 
     }
     if (bufferSize != 0)
         setvbuf(file->stream, nullptr, _IOFBF, bufferSize);
+    TwinDiskNoteFile(TWIN_DISK_CREATE, descriptor, path);
     file->next = sOpenFiles;
     sOpenFiles = file;
     return file;
@@ -98,6 +100,7 @@ static int Write(TransientFile* file, const void* bytes, size_t count)
     int taken = !TwinCallFails(TWIN_CALL_WRITE) && (count == 0 || fwrite(bytes, count, 1, file->stream) == 1);
     if (!taken)
         file->failed = 1;
+    TwinDiskNoteFile(TWIN_DISK_WRITE, fileno(file->stream), nullptr);
     return taken;
 }
 
@@ -122,6 +125,8 @@ static int FlushSealed(TransientFile* file)
         file->sealedAhead = 0;
         if (TwinCallFails(TWIN_CALL_FLUSH) || fsync(fileno(file->stream)) != 0)
             file->failed = 1;
+        else
+            TwinDiskNoteFile(TWIN_DISK_FLUSH, fileno(file->stream), nullptr);
     }
     return !file->failed;
 }
@@ -140,6 +145,7 @@ int TransientFileSeal(TransientFile* file, uint64_t expectedSize)
     }
     if (file->failed || ferror(file->stream) || fflush(file->stream) != 0 || fsync(fileno(file->stream)) != 0)
         return 0;
+    TwinDiskNoteFile(TWIN_DISK_FLUSH, fileno(file->stream), nullptr);
     struct stat info;
     return !TwinCallFails(TWIN_CALL_SIZE) && fstat(fileno(file->stream), &info) == 0
            && (uint64_t)info.st_size == expectedSize;
@@ -169,6 +175,8 @@ int TransientFileSealUnflushed(TransientFile* file, uint64_t expectedSize)
 int TransientFileCommit(TransientFile* file, const char* targetPath)
 {
     int renamed = FlushSealed(file) && !TwinCallFails(TWIN_CALL_RENAME) && rename(file->path, targetPath) == 0;
+    if (renamed)
+        TwinDiskNoteFile(TWIN_DISK_RENAME, fileno(file->stream), targetPath);
     int closed = CloseAndFree(file, !renamed);
     return renamed && closed;
 }
@@ -181,6 +189,7 @@ int TransientFileCommitHeld(TransientFile* file, const char* targetPath, HeldFil
         CloseAndFree(file, 1);
         return 0;
     }
+    TwinDiskNoteFile(TWIN_DISK_RENAME, fileno(file->stream), targetPath);
     int copy = dup(fileno(file->stream));
     if (copy >= 0) {
         *held = HoldFile(copy, targetPath);
