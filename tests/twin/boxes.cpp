@@ -1,17 +1,15 @@
-// POSIX twin of boxes.h, for host builds: a box that its watch lets through is answered at once. It is
-// recorded as "box <type> <owned> <text>" (a fatal one as "fatal <exit code> <text>"), or shown on the
-// standard error when nothing records.
+// Stand-in of boxes.h for host tests: a box that its watch lets through is answered at once. It is
+// recorded (twin.h), or shown on the standard error when nothing records; a fatal one ends the process, or
+// returns to the test's fatal handler.
 #include "boxes.h"
-#include "fatal_hook.h"
-#include "twin_calls.h"
-#include "twin_records.h"
+#include "twin_inside.h"
 
 #include <stdio.h>
 #include <stdlib.h>
 
 const char kBoxCaption[] = "Tidewar Update";
 
-static FatalExitHandler sFatalHandler;
+static TwinFatalExitHandler sFatalHandler;
 static BoxWatch sWatch;
 
 void SetBoxWatch(BoxWatch watch)
@@ -30,7 +28,7 @@ void ShowSystemBox(void* owner, unsigned type, const char* text)
         fprintf(stderr, "%s\n", text);
 }
 
-void SetFatalExitHandler(FatalExitHandler handler)
+void TwinSetFatalExitHandler(TwinFatalExitHandler handler)
 {
     sFatalHandler = handler;
 }

@@ -1,8 +1,8 @@
-// POSIX twin of file_search.h, for host builds: the last component of the pattern is
-// matched as Windows matches it, '*' and '?' and the case of letters ignored.
+// Stand-in of file_search.h for host tests: the last component of the pattern is matched as Windows
+// matches it, '*' and '?' and the case of letters ignored.
 #include "file_search.h"
+#include "twin_inside.h"
 #include "path_split.h"
-#include "twin_calls.h"
 
 #include <dirent.h>
 #include <fnmatch.h>

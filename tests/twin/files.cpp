@@ -1,9 +1,8 @@
-// POSIX twin of files.h, for host builds: a name is checked without following a link at it. A removal and
-// the folder's flush are calls that twin_calls.h can fail.
+// Stand-in of files.h for host tests: a name is checked without following a link at it. A removal and
+// the folder's flush are calls that twin.h can fail.
 #include "files.h"
+#include "twin_inside.h"
 #include "path_buffer.h"
-#include "twin_calls.h"
-#include "twin_disk.h"
 
 #include <errno.h>
 #include <fcntl.h>

@@ -1,10 +1,8 @@
-// POSIX twin of held_file.h, for host builds: the descriptor's device, inode, size and change time, taken
+// Stand-in of held_file.h for host tests: the descriptor's device, inode, size and change time, taken
 // when the file was held, tell whether its name still leads to it and whether it was written since.
 #include "held_file.h"
+#include "twin_inside.h"
 #include "path_buffer.h"
-#include "held_file_make.h"
-#include "twin_calls.h"
-#include "twin_disk.h"
 
 #include <fcntl.h>
 #include <stdlib.h>

@@ -1,4 +1,4 @@
-// POSIX twin of log_file.h, for host builds: the player's code page is UTF-8 here.
+// Stand-in of log_file.h for host tests: the player's code page is UTF-8 here.
 #include "log_file.h"
 
 #include <fcntl.h>

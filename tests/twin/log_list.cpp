@@ -1,6 +1,6 @@
-// POSIX twin of log_list.h, for host builds: each line is recorded as "log <line>"; nothing is painted.
+// Stand-in of log_list.h for host tests: each line is recorded as "log <line>"; nothing is painted.
 #include "log_list.h"
-#include "twin_records.h"
+#include "twin_inside.h"
 
 void HoldLogPainting(void*) {}
 

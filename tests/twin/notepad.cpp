@@ -1,9 +1,7 @@
-// POSIX twin of notepad.h, for host builds: Notepad's start is recorded as "notepad <path>" and it ends
+// Stand-in of notepad.h for host tests: Notepad's start is recorded as "notepad <path>" and it ends
 // at once; TwinNotepadIsThere(0) makes it one that cannot be found.
 #include "notepad.h"
-#include "twin_calls.h"
-#include "twin_records.h"
-#include "twin_notepad.h"
+#include "twin_inside.h"
 
 static int sNotepadIsThere = 1;
 

@@ -1,9 +1,8 @@
-// POSIX twin of registry.h, for host builds, over the folder of registry_store.h.
+// Stand-in of registry.h for host tests, over the folder that twin.h describes, with the calls a test
+// uses to lay out and read back that registry.
 #include "registry.h"
+#include "twin_inside.h"
 #include "path_buffer.h"
-#include "registry_store.h"
-#include "twin_calls.h"
-#include "twin_disk.h"
 
 #include <stdio.h>
 #include <string.h>

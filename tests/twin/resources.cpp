@@ -1,9 +1,8 @@
-// POSIX twin of resources.h, for host builds: a resource is a file of the resource folder, read whole on
+// Stand-in of resources.h for host tests: a resource is a file of the resource folder, read whole on
 // first use and kept for the life of the process, as a module keeps its resources mapped.
 #include "resources.h"
+#include "twin_inside.h"
 #include "path_buffer.h"
-#include "resource_folder.h"
-#include "twin_calls.h"
 
 #include <stdio.h>
 #include <stdlib.h>

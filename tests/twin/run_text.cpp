@@ -1,4 +1,4 @@
-// POSIX twin of run_text.h, for host builds: the player's code page is UTF-8 here.
+// Stand-in of run_text.h for host tests: the player's code page is UTF-8 here.
 #include "run_text.h"
 
 #include <stdio.h>

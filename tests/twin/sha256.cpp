@@ -1,4 +1,4 @@
-// POSIX twin of sha256.h, for host builds: the host's own provider, OpenSSL's libcrypto.
+// Stand-in of sha256.h for host tests: the host's own provider, OpenSSL's libcrypto.
 #include "sha256.h"
 
 #include <openssl/evp.h>

@@ -1,8 +1,7 @@
-// POSIX twin of streams.h, for host builds. The streams the archive code opens are kept in a short list,
+// Stand-in of streams.h for host tests. The streams the archive code opens are kept in a short list,
 // so that a fatal exit closes exactly those (and the transient files still open).
 #include "streams.h"
-#include "open_transient_files.h"
-#include "twin_calls.h"
+#include "twin_inside.h"
 
 #include <fcntl.h>
 #include <stdio.h>

@@ -1,14 +1,11 @@
-// POSIX twin of transient_file.h, for host builds: a transient file not yet committed is removed at the
-// process's normal end, a fatal exit or a kill made by twin_calls.h (a kill from outside is the host's to
+// Stand-in of transient_file.h for host tests: a transient file not yet committed is removed at the
+// process's normal end, a fatal exit or a kill made by twin.h (a kill from outside is the host's to
 // judge). The open ones are chained. Writes, the seal's flush and size, the flush of a file sealed ahead
 // (made by TransientFileFlushAhead, or else by its commit) and the commit's rename are calls that
-// twin_calls.h can fail.
+// twin.h can fail.
 #include "transient_file.h"
+#include "twin_inside.h"
 #include "path_buffer.h"
-#include "held_file_make.h"
-#include "open_transient_files.h"
-#include "twin_calls.h"
-#include "twin_disk.h"
 
 #include <errno.h>
 #include <fcntl.h>

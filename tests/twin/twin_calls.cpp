@@ -1,6 +1,5 @@
-// The POSIX twin's call count and its planned fault.
-#include "twin_calls.h"
-#include "open_transient_files.h"
+// The host twin's call count and its planned fault (twin.h), for host tests.
+#include "twin_inside.h"
 
 #include <signal.h>
 #include <unistd.h>

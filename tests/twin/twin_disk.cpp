@@ -1,6 +1,5 @@
-// The twin's journal of twin_disk.h.
-#include "twin_disk.h"
-#include "twin_calls.h"
+// The twin's journal of what reaches the disk (twin.h), which its stand-ins note as they go.
+#include "twin_inside.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

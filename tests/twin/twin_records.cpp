@@ -1,4 +1,5 @@
-#include "twin_records.h"
+// The host twin's record file (twin.h), for host tests.
+#include "twin_inside.h"
 
 #include <string.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
-// POSIX twin of window_queue.h, for host builds: there is no window; the checks are only counted (they are
-// no calls of twin_calls.h, so a fault sweep's numbering does not depend on them).
+// Stand-in of window_queue.h for host tests: there is no window; the checks are only counted (they are no
+// calls of twin.h's count, so a fault sweep's numbering does not depend on them).
 #include "window_queue.h"
-#include "twin_window.h"
+#include "twin_inside.h"
 
 static uint64_t sChecks;
 

@@ -5,9 +5,7 @@
 // update's state; and a plain rerun reaches that state. Prints the calls covered and the time taken.
 #include "host_walk.h"
 #include "process_action.h"
-#include "twin_calls.h"
-#include "twin_disk.h"
-#include "registry_store.h"
+#include "twin.h"
 
 #include <gtest/gtest.h>
 
@@ -257,7 +255,7 @@ void RunSweep(const Sweep& sweep)
     EXPECT_TRUE(found.empty()) << found.size() << " problems, the first ones:\n" << shown;
 }
 
-// A power cut at every moment of a clean walk, from the twin's journal of it (twin_disk.h): the folder's
+// A power cut at every moment of a clean walk, from the twin's journal of it (twin.h): the folder's
 // entries changed before its last flush stand, and of the later ones all, none, or only the executable's
 // rename; a file's bytes are there when it was flushed and not written since, and nothing of it otherwise.
 // A state whose executable is the new one must be the clean update's whole; and from every state a plain

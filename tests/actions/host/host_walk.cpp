@@ -1,11 +1,9 @@
 #include "host_walk.h"
 #include "archive.h"
 #include "executor.h"
-#include "registry_store.h"
 #include "release_walks.h"
-#include "resource_folder.h"
 #include "test_files.h"
-#include "twin_records.h"
+#include "twin.h"
 #include "update.h"
 #include "zgf_fixture.h"
 

@@ -5,7 +5,7 @@
 #include "host_walk.h"
 #include "release_walks.h"
 #include "test_files.h"
-#include "twin_notepad.h"
+#include "twin.h"
 
 #include <gtest/gtest.h>
 

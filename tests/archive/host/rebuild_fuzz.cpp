@@ -5,7 +5,7 @@
 #include "archive.h"
 #include "test_files.h"
 #include "zgf_fixture.h"
-#include "fatal_hook.h"
+#include "twin.h"
 #include "host_game.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -58,7 +58,7 @@ static void Check(bool condition, const char* what)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
 {
     static std::string folder = UseScratchGame("fuzz");
-    SetFatalExitHandler(OnFatal);
+    TwinSetFatalExitHandler(OnFatal);
     FuzzedDataProvider data(bytes, size);
 
     std::vector<TestEntry> old;

@@ -1,0 +1,28 @@
+// What the host twin's own files share and no test includes (tests drive the twin through twin.h).
+#ifndef TIDEWAR_TESTS_TWIN_TWIN_INSIDE_H
+#define TIDEWAR_TESTS_TWIN_TWIN_INSIDE_H
+
+#include "held_file.h"
+#include "twin.h"
+
+// Counts one call of this kind; 1 when the plan makes it fail. At a planned end, does what the system does
+// when a process is killed (its transient files go) and ends the process with SIGKILL. Every stand-in asks
+// it first.
+int TwinCallFails(TwinCallKind kind);
+
+// What the system does on Windows for a transient file still open when the process ends: closes and
+// removes every transient file not yet committed or discarded (transient_file.cpp).
+void RemoveOpenTransientFiles(void);
+
+// Notes an event of what reaches the disk (twin.h) while a journal is kept: of the open file descriptor
+// (create, write, flush: the bytes are read from it; rename: path is the new name), of a name (unlink,
+// folder flush), or of a registry value.
+void TwinDiskNoteFile(TwinDiskKind kind, int descriptor, const char* path);
+void TwinDiskNoteName(TwinDiskKind kind, const char* path);
+void TwinDiskNoteRegistry(uint64_t root, const char* subKey, const char* valueName, const void* data, uint32_t size);
+
+// How transient_file.cpp turns a committed file's descriptor into a held file (held_file.cpp): takes over
+// descriptor (the file now at path); null, the descriptor left with the caller, on failure.
+HeldFile* HoldFile(int descriptor, const char* path);
+
+#endif
