@@ -67,8 +67,8 @@ FILE* HeldFileRead(const HeldFile* held)
 
 void HeldFileDelete(HeldFile* held)
 {
-    if (!TwinCallFails(TWIN_CALL_DELETE) && HeldFileIsAtItsName(held) && unlink(held->path) == 0)
-        TwinDiskNoteName(TWIN_DISK_UNLINK, held->path);
+    if (!TwinCallFails(TWIN_CALL_DELETE) && HeldFileIsAtItsName(held))
+        RemoveNameOf(held->descriptor, held->path);
     HeldFileRelease(held);
 }
 

@@ -36,12 +36,12 @@ static void Unchain(TransientFile* file)
     }
 }
 
-// Removes the file when asked to (an open file may go here), then closes and frees it; 1 when the close
-// succeeded.
+// Removes the file when asked to (through its descriptor: its name may lead elsewhere by now), then closes
+// and frees it; 1 when the close succeeded.
 static int CloseAndFree(TransientFile* file, int remove)
 {
-    if (remove && unlink(file->path) == 0)
-        TwinDiskNoteName(TWIN_DISK_UNLINK, file->path);
+    if (remove)
+        RemoveNameOf(fileno(file->stream), file->path);
     Unchain(file);
     int closed = fclose(file->stream) == 0;
     free(file);
@@ -160,6 +160,17 @@ int TransientFileSealAhead(TransientFile* file, uint64_t expectedSize)
     return 1;
 }
 
+// The rename is by name: it is made only while the file's own name still leads to it, as Win32 checks
+// before its rename through the handle.
+static int PutInPlace(TransientFile* file, const char* targetPath)
+{
+    if (!FlushSealed(file) || TwinCallFails(TWIN_CALL_RENAME) || fflush(file->stream) != 0
+        || !NameLeadsTo(fileno(file->stream), file->path) || rename(file->path, targetPath) != 0)
+        return 0;
+    TwinDiskNoteFile(TWIN_DISK_RENAME, fileno(file->stream), targetPath);
+    return 1;
+}
+
 int TransientFileSealUnflushed(TransientFile* file, uint64_t expectedSize)
 {
     if (file->failed || ferror(file->stream) || fflush(file->stream) != 0)
@@ -171,9 +182,7 @@ int TransientFileSealUnflushed(TransientFile* file, uint64_t expectedSize)
 
 int TransientFileCommit(TransientFile* file, const char* targetPath)
 {
-    int renamed = FlushSealed(file) && !TwinCallFails(TWIN_CALL_RENAME) && rename(file->path, targetPath) == 0;
-    if (renamed)
-        TwinDiskNoteFile(TWIN_DISK_RENAME, fileno(file->stream), targetPath);
+    int renamed = PutInPlace(file, targetPath);
     int closed = CloseAndFree(file, !renamed);
     return renamed && closed;
 }
@@ -181,12 +190,10 @@ int TransientFileCommit(TransientFile* file, const char* targetPath)
 int TransientFileCommitHeld(TransientFile* file, const char* targetPath, HeldFile** held)
 {
     *held = nullptr;
-    if (!FlushSealed(file) || TwinCallFails(TWIN_CALL_RENAME) || fflush(file->stream) != 0
-        || rename(file->path, targetPath) != 0) {
+    if (!PutInPlace(file, targetPath)) {
         CloseAndFree(file, 1);
         return 0;
     }
-    TwinDiskNoteFile(TWIN_DISK_RENAME, fileno(file->stream), targetPath);
     int copy = dup(fileno(file->stream));
     if (copy >= 0) {
         *held = HoldFile(copy, targetPath);

@@ -86,13 +86,14 @@ enum TwinDiskKind {
     TWIN_DISK_RENAME,         // path: the file's new name (whatever was there goes)
     TWIN_DISK_UNLINK,         // path: the name removed
     TWIN_DISK_FOLDER_FLUSH,   // path: the folder, ending in '/'
-    TWIN_DISK_REGISTRY        // file: the root key; path: "<key>\n<value name>"; bytes: the data (REG_BINARY)
+    TWIN_DISK_REGISTRY        // file: the root key; path: "<key>\n<value name>"; type and bytes: the value
 };
 
 struct TwinDiskEvent {
     TwinDiskKind kind;
     uint64_t call;   // TwinCallCount() when it happened
     uint64_t file;   // the file's inode, for its own events
+    uint32_t type;   // a registry value's
     std::string path;
     std::string bytes;
 };

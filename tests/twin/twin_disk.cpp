@@ -11,10 +11,11 @@ void TwinRecordDisk(std::vector<TwinDiskEvent>* journal)
     sJournal = journal;
 }
 
-static void Note(TwinDiskKind kind, uint64_t file, const char* path, std::string bytes)
+static void Note(TwinDiskKind kind, uint64_t file, const char* path, std::string bytes, uint32_t type = 0)
 {
     TwinDiskEvent event;
     event.kind = kind;
+    event.type = type;
     event.call = TwinCallCount();
     event.file = file;
     event.path = path != nullptr ? path : "";
@@ -42,9 +43,10 @@ void TwinDiskNoteName(TwinDiskKind kind, const char* path)
         Note(kind, 0, path, "");
 }
 
-void TwinDiskNoteRegistry(uint64_t root, const char* subKey, const char* valueName, const void* data, uint32_t size)
+void TwinDiskNoteRegistry(uint64_t root, const char* subKey, const char* valueName, uint32_t type, const void* data,
+                          uint32_t size)
 {
     if (sJournal != nullptr)
         Note(TWIN_DISK_REGISTRY, root, (std::string(subKey) + "\n" + valueName).c_str(),
-             std::string((const char*)data, size));
+             std::string((const char*)data, size), type);
 }

@@ -19,10 +19,18 @@ void RemoveOpenTransientFiles(void);
 // folder flush), or of a registry value.
 void TwinDiskNoteFile(TwinDiskKind kind, int descriptor, const char* path);
 void TwinDiskNoteName(TwinDiskKind kind, const char* path);
-void TwinDiskNoteRegistry(uint64_t root, const char* subKey, const char* valueName, const void* data, uint32_t size);
+void TwinDiskNoteRegistry(uint64_t root, const char* subKey, const char* valueName, uint32_t type, const void* data,
+                          uint32_t size);
 
 // How transient_file.cpp turns a committed file's descriptor into a held file (held_file.cpp): takes over
 // descriptor (the file now at path); null, the descriptor left with the caller, on failure.
 HeldFile* HoldFile(int descriptor, const char* path);
+
+// Removes the name path while it leads to the file open as descriptor (a link there is not followed), and
+// 1 only when that file has no name left afterwards: the nearest POSIX has to a removal through the open
+// file (files.cpp).
+int RemoveNameOf(int descriptor, const char* path);
+// Whether path (not followed if a link) leads to the file open as descriptor.
+int NameLeadsTo(int descriptor, const char* path);
 
 #endif

@@ -367,8 +367,8 @@ void RunPowerCuts(const Sweep& sweep)
             for (const auto& value : state.values) {
                 std::string subKey = value.path.substr(0, value.path.find('\n'));
                 std::string name = value.path.substr(value.path.find('\n') + 1);
-                TwinSetRegistryValue((RegistryRoot)(uintptr_t)value.file, subKey.c_str(), name.c_str(),
-                                     3 /* REG_BINARY */, value.bytes.data(), (uint32_t)value.bytes.size());
+                TwinSetRegistryValue((RegistryRoot)(uintptr_t)value.file, subKey.c_str(), name.c_str(), value.type,
+                                     value.bytes.data(), (uint32_t)value.bytes.size());
             }
             bool renewed = state.files.count("Tidewar.exe") && state.files["Tidewar.exe"] == after.at("Tidewar.exe");
             if (renewed) {
