@@ -1,5 +1,6 @@
-// The archive merge as the executor calls it: queue the files a row has written, then merge them into an
-// archive of the game directory. Any failure inside ends the process through FatalExit.
+// The archive merge as the walk calls it: a queue row's file queued with its held handle once it has its name,
+// and a rebuild row's merge of the queued files into an archive of the game directory. Any failure inside
+// ends the process through FatalExit.
 #ifndef TIDEWAR_ARCHIVE_ARCHIVE_MERGE_H
 #define TIDEWAR_ARCHIVE_ARCHIVE_MERGE_H
 

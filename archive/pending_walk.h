@@ -1,4 +1,5 @@
-// The one matching rule of the pending files, shared by the count before a rebuild and the merge itself.
+// The one search of the pending files: every match of every queued path, which a rebuild both counts and merges,
+// so that a file that appears or goes meanwhile cannot overflow the new directory.
 #ifndef TIDEWAR_ARCHIVE_PENDING_WALK_H
 #define TIDEWAR_ARCHIVE_PENDING_WALK_H
 

@@ -1,5 +1,6 @@
-// The log file of an unattended run: lines appended to a file in UTF-8, each written through to the file
-// as it comes, so that a process that is killed leaves its lines so far. Implemented by win32/log_file.cpp.
+// The log file of an unattended run: lines appended to a file in UTF-8, each written through to the file as it
+// comes, so that a process that is killed leaves its lines so far. Implemented by win32/log_file.cpp and, for host
+// builds, the host twin (tests/twin/log_file.cpp).
 #ifndef TIDEWAR_PLATFORM_LOG_FILE_H
 #define TIDEWAR_PLATFORM_LOG_FILE_H
 

@@ -1,4 +1,5 @@
-// Showing a text file in Notepad. Implemented by win32/notepad.cpp.
+// Showing a text file in Notepad. Implemented by win32/notepad.cpp and, for host builds, the host twin
+// (tests/twin/notepad.cpp).
 #ifndef TIDEWAR_PLATFORM_NOTEPAD_H
 #define TIDEWAR_PLATFORM_NOTEPAD_H
 

@@ -1,4 +1,5 @@
-// The resources the program carries in its own module. Implemented by win32/resources.cpp.
+// The resources the program carries in its own module. Implemented by win32/resources.cpp and, for host builds, the
+// host twin (tests/twin/resources.cpp).
 #ifndef TIDEWAR_PLATFORM_RESOURCES_H
 #define TIDEWAR_PLATFORM_RESOURCES_H
 

@@ -1,5 +1,6 @@
-// What a run says about itself in its log file and usage box: its command line, the local time, and text
-// moved from UTF-8 into the player's code page. Implemented by win32/run_text.cpp.
+// What a run says about itself in its log file and usage box: its command line, the local time, and text moved from
+// UTF-8 into the player's code page. Implemented by win32/run_text.cpp and, for host builds, the host twin
+// (tests/twin/run_text.cpp).
 #ifndef TIDEWAR_PLATFORM_RUN_TEXT_H
 #define TIDEWAR_PLATFORM_RUN_TEXT_H
 

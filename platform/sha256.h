@@ -1,4 +1,5 @@
-// SHA-256 by the system's own provider. Implemented by win32/sha256.cpp.
+// SHA-256 by the system's own provider: win32/sha256.cpp on Windows and, for host builds, the host twin
+// (tests/twin/sha256.cpp) on the host's.
 #ifndef TIDEWAR_PLATFORM_SHA256_H
 #define TIDEWAR_PLATFORM_SHA256_H
 

@@ -7,7 +7,7 @@ struct OutcomeRow {
     const char* words;
 };
 
-// In the order of RunOutcome. The /? box and the README list these codes.
+// In the order of RunOutcome. The /? box and docs/deploying.md list these codes.
 static const OutcomeRow kOutcomes[OUTCOME_COUNT] = {
     {0, "updated"},
     {0, "already up to date"},
