@@ -6,6 +6,7 @@
 #include "transient_file.h"
 #include "twin_inside.h"
 #include "path_buffer.h"
+#include "game_folder.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -165,7 +166,8 @@ int TransientFileSealAhead(TransientFile* file, uint64_t expectedSize)
 static int PutInPlace(TransientFile* file, const char* targetPath)
 {
     if (!FlushSealed(file) || TwinCallFails(TWIN_CALL_RENAME) || fflush(file->stream) != 0
-        || !NameLeadsTo(fileno(file->stream), file->path) || rename(file->path, targetPath) != 0)
+        || !NameLeadsTo(fileno(file->stream), file->path) || !GameFolderInPlace()
+        || rename(file->path, targetPath) != 0)
         return 0;
     TwinDiskNoteFile(TWIN_DISK_RENAME, fileno(file->stream), targetPath);
     return 1;
