@@ -5,7 +5,10 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-void FatalExit(int exitCode, const char* format, ...)
+// In the order of FatalError; the numbers between them are not assigned.
+const int kFatalExitCodes[FATAL_ERRORS] = {4, 5, 6, 10, 12, 13, 14, 15, 16};
+
+void FatalExit(FatalError error, const char* format, ...)
 {
     // Room for every message the archive code makes (two names of 259 characters and the text);
     // a longer one goes to the heap so that no message is cut.
@@ -31,5 +34,5 @@ void FatalExit(int exitCode, const char* format, ...)
     for (int i = 0; i < gCleanupList.count; i++)
         RemoveFile(gCleanupList.paths[i]);
 
-    ShowFatalBoxAndExit(exitCode, text);
+    ShowFatalBoxAndExit(kFatalExitCodes[error], text);
 }
