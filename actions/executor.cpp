@@ -7,9 +7,11 @@
 #include "payload_blob.h"
 #include "payload_digest.h"
 #include "payload_decoder.h"
+#include "log_list.h"
 #include "prepared_release.h"
 #include "run_mode.h"
 #include "update.h"
+#include "window_queue.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -26,6 +28,7 @@ struct RowSink {
 static int WriteAndHash(void* sink, const unsigned char* bytes, uint32_t count)
 {
     RowSink* row = (RowSink*)sink;
+    KeepWindowAnswering();
     PayloadHashAdd(&row->hash, bytes, count);
     return WriteOutputFile(row->output, bytes, count);
 }
@@ -46,6 +49,8 @@ static int IsVersionMark(const char* target)
 // The row hands back its own file (when it wrote one), sealed, for the walk to prepare.
 struct RowOutput {
     TransientFile* previous;   // the previous row's file whose flush is still to come, or null
+    int queued;                // the row's file is queued: sealed unflushed, its bytes reach the disk in its
+                               // archive (and its own flush is made only should it take its name)
     OutputFile file;
     int sealed;
 };
@@ -108,7 +113,9 @@ static int ExtractPayload(const ProcessAction* row, int decode, RowOutput* resul
         AbandonOutputFile(&output);
         return FailRow(row->target, damaged);
     }
-    if (!SealOutputFileAhead(&output, sink.hash.bytes))
+    int sealed = result->queued ? SealOutputFileUnflushed(&output, sink.hash.bytes)
+                                : SealOutputFileAhead(&output, sink.hash.bytes);
+    if (!sealed)
         return FailRow(row->target, 0);
     result->file = output;
     result->sealed = 1;
@@ -227,6 +234,7 @@ int RunProcessActions(ProcessActionTable table)
     for (const ProcessAction* row = table; row->flags != PA_END; row++) {
         if (!VersionIsNewer(row->gateVersion, gUpdate.currentVersion))
             continue;
+        KeepWindowAnswering();
         RowKind kind = RowKindOf(row->flags);
         // A payload row waits for the previous file's flush itself; every other row waits first.
         if (kind != KIND_EXTRACT && kind != KIND_QUEUE)
@@ -236,6 +244,7 @@ int RunProcessActions(ProcessActionTable table)
         RowOutput output;
         memset(&output, 0, sizeof output);
         output.previous = previous;
+        output.queued = kind == KIND_QUEUE;
         if (!RunRow(row, kind, &output)) {
             AbandonPreparedRelease();
             return 0;
@@ -247,12 +256,14 @@ int RunProcessActions(ProcessActionTable table)
             // A queued file is merged from its prepared bytes: its path, made once by its row, goes with it.
             if (kind == KIND_QUEUE)
                 FileProcessListPushPrepared(file->targetPath, file->partial);
-            previous = file->partial;
+            else
+                previous = file->partial;
         }
         if (kind == KIND_REGISTRY)
             row = PrepareRegistryRun(row);
     }
     SettlePrevious(&previous);
     CommitPreparedRelease();   // nothing when the view row has committed everything already
+    PaintLogNow();
     return 1;
 }

@@ -31,6 +31,9 @@ int SealOutputFileAhead(OutputFile* output, uint64_t expectedSize);
 // Shows "Can't create output file!" and ends the process with exit code 0.
 [[noreturn]] void CannotCreateOutput(void);
 
+// The seal's check and no flush: for a queued file, whose bytes reach the disk in its archive.
+int SealOutputFileUnflushed(OutputFile* output, uint64_t expectedSize);
+
 // Fills path with the name beside targetPath of the given number: the target's name with suffix added
 // (number 0), then suffix and "000", "001"... (number 1 on); where that would not fit, with the target's
 // last characters made the suffix, so that a target that fits always has a first such name that fits. 0

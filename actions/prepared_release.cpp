@@ -238,7 +238,7 @@ static void RestoreRecordedRun(const RecordedRun* run)
     AbandonPreparedRelease();
     if (kind == PREPARED_ARCHIVE) {
         RequireGameFolder();   // a folder swapped meanwhile is named as such
-        FatalExit(13, "Write Error with %s!\n", targetPath);
+        FatalExit(FATAL_WRITE, "Write Error with %s!\n", targetPath);
     }
     CannotCreateOutput();
 }
@@ -257,7 +257,7 @@ void CommitPreparedRelease(void)
             PreparedKind kind = entry->kind;
             AbandonPreparedRelease();
             if (kind == PREPARED_ARCHIVE)
-                FatalExit(13, "Write Error with %s!\n", entry->file.targetPath);
+                FatalExit(FATAL_WRITE, "Write Error with %s!\n", entry->file.targetPath);
             CannotCreateOutput();   // it names a swapped folder first
         }
     }

@@ -14,13 +14,13 @@ static const char* PushNode(const char* fullPath, const TransientFile* file)
 {
     FileProcessList* node = (FileProcessList*)calloc(1, sizeof(FileProcessList));
     if (node == nullptr)
-        FatalExit(6, "Can't calloc FileProcessList header!\n");
+        FatalExit(FATAL_LIST_ALLOC, "Can't calloc FileProcessList header!\n");
     node->next = gFileProcessList;
     gFileProcessList = node;
     size_t length = strlen(fullPath);
     node->path = (char*)calloc(length + 1, 1);
     if (node->path == nullptr)
-        FatalExit(6, "Can't calloc FileProcessList header!\n");
+        FatalExit(FATAL_LIST_ALLOC, "Can't calloc FileProcessList header!\n");
     memcpy(node->path, fullPath, length + 1);
     node->file = file;
     return node->path;
@@ -57,7 +57,7 @@ void FileProcessListWalk(PendingFileVisit visit, void* context)
             memset(&found, 0, sizeof found);
             snprintf(found.name, sizeof found.name, "%s", PathBaseName(node->path));
             if (!TransientFileFacts(node->file, &found.size, &found.time))
-                FatalExit(15, "Read Error with %s!\n", node->path);
+                FatalExit(FATAL_READ, "Read Error with %s!\n", node->path);
             visit(context, node, &found);
             continue;
         }

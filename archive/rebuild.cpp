@@ -5,6 +5,7 @@
 #include "game_path.h"
 #include "pending_walk.h"
 #include "path_split.h"
+#include "window_queue.h"
 
 #include <stdlib.h>
 #include <string.h>
@@ -30,7 +31,7 @@ static ArchiveEntry* TakeSlot(Rebuild* rebuild, const char* name, uint32_t size,
 {
     ArchiveHeader* header = DirectoryHeader(rebuild->newBlock);
     if (size > 0xFFFFFFFFu - rebuild->dataOffset)   // 32-bit offsets cannot reach past 4 GiB
-        FatalExit(13, "Write Error with %s!\n", rebuild->tempPath);
+        FatalExit(FATAL_WRITE, "Write Error with %s!\n", rebuild->tempPath);
     ArchiveEntry* entry = &DirectoryEntries(rebuild->newBlock)[rebuild->nextSlot++];
     entry->name = (uint32_t)(StringResourceAdd(rebuild->pool, name) - (char*)rebuild->newBlock);
     entry->size = size;
@@ -57,9 +58,9 @@ static void CopyEntryData(Rebuild* rebuild, FILE* source, uint32_t size, const c
 {
     CopyResult copied = CopyStreamBytes(source, rebuild->tempFile, size);
     if (copied == COPY_WRITE_FAILED)
-        FatalExit(13, "Write Error with %s!\n", rebuild->tempPath);
+        FatalExit(FATAL_WRITE, "Write Error with %s!\n", rebuild->tempPath);
     if (copied == COPY_READ_FAILED)
-        FatalExit(15, "Read Error with %s!\n", readPath);
+        FatalExit(FATAL_READ, "Read Error with %s!\n", readPath);
 }
 
 // The pending files as one walk over the list found them: the matches give the count of new entries, the
@@ -78,7 +79,7 @@ static void CollectPendingFile(void* context, const FileProcessList* node, const
         int room = set->room ? 2 * set->room : 64;
         PendingMatch* grown = (PendingMatch*)realloc(set->matches, (size_t)room * sizeof(PendingMatch));
         if (grown == nullptr)
-            FatalExit(10, "Can't malloc file header!\n");
+            FatalExit(FATAL_HEADER_ALLOC, "Can't malloc file header!\n");
         set->matches = grown;
         set->room = room;
     }
@@ -103,17 +104,17 @@ static void MergePendingFile(Rebuild* rebuild, const PendingMatch* match)
     // the game folder, never what a link at its name leads to.
     const TransientFile* prepared = match->node->file;
     if (prepared != nullptr && !TransientFileUnchanged(prepared))
-        FatalExit(15, "Read Error with %s!\n", fullPath);
+        FatalExit(FATAL_READ, "Read Error with %s!\n", fullPath);
     FILE* source = prepared != nullptr ? TransientFileRead(prepared) : StreamOpenGameFile(fullPath);
     if (source == nullptr)
-        FatalExit(15, "Read Error with %s!\n", fullPath);
+        FatalExit(FATAL_READ, "Read Error with %s!\n", fullPath);
     DropReplacedEntry(rebuild->oldBlock, rebuild->oldIndex, match->found.name);
     TakeSlot(rebuild, match->found.name, match->found.size, (uint32_t)match->found.time);
     CopyEntryData(rebuild, source, match->found.size, fullPath);
     StreamClose(source);
     // Written to while it was read (outside Windows' sharing): what was merged is not what the row wrote.
     if (prepared != nullptr && !TransientFileUnchanged(prepared))
-        FatalExit(15, "Read Error with %s!\n", fullPath);
+        FatalExit(FATAL_READ, "Read Error with %s!\n", fullPath);
     FlushAheadIfDue(rebuild);
 }
 
@@ -139,16 +140,17 @@ static void CarryOldEntries(Rebuild* rebuild)
         const unsigned char* data = CarryWindowFetch(&window, entries[i].offset, entries[i].size, backwards);
         if (data != nullptr) {
             if (!TransientFileWrite(rebuild->tempFile, data, entries[i].size))
-                FatalExit(13, "Write Error with %s!\n", rebuild->tempPath);
+                FatalExit(FATAL_WRITE, "Write Error with %s!\n", rebuild->tempPath);
         } else {
             if (window.failed)
-                FatalExit(15, "Read Error with %s!\n", rebuild->archivePath);
+                FatalExit(FATAL_READ, "Read Error with %s!\n", rebuild->archivePath);
             // Larger than the window: streamed straight through.
             if (!StreamSeek(rebuild->oldStream, entries[i].offset))
-                FatalExit(15, "Read Error with %s!\n", rebuild->archivePath);
+                FatalExit(FATAL_READ, "Read Error with %s!\n", rebuild->archivePath);
             CopyEntryData(rebuild, rebuild->oldStream, entries[i].size, rebuild->archivePath);
         }
         FlushAheadIfDue(rebuild);
+        KeepWindowAnswering();   // an archive of hundreds of megabytes takes seconds
     }
     CarryWindowClose(&window);
 }
@@ -163,7 +165,7 @@ static void FinishTempArchive(Rebuild* rebuild)
     // Every name went in as its offset, so the block is written as it is.
     if (!TransientFileWriteAt(rebuild->tempFile, 0, rebuild->newBlock, header->directorySize)
         || !TransientFileSeal(rebuild->tempFile, header->totalSize))
-        FatalExit(13, "Write Error with %s!\n", rebuild->tempPath);
+        FatalExit(FATAL_WRITE, "Write Error with %s!\n", rebuild->tempPath);
     StreamClose(rebuild->oldStream);
 }
 
@@ -172,7 +174,7 @@ TransientFile* RebuildArchive(const char* target, const TransientFile* prepared,
     Rebuild rebuild;
     memset(&rebuild, 0, sizeof rebuild);
     if (!MakeGamePath(rebuild.archivePath, target))   // too long for a path in the game directory
-        FatalExit(14, "Can't open %s!\n", target);
+        FatalExit(FATAL_OPEN, "Can't open %s!\n", target);
     memcpy(archivePath, rebuild.archivePath, PATH_SIZE);
 
     PendingSet pending = {nullptr, 0, 0, 0};
@@ -188,7 +190,7 @@ TransientFile* RebuildArchive(const char* target, const TransientFile* prepared,
     uint64_t slots = (uint64_t)oldHeader->entryCount + (uint32_t)pending.count;
     uint64_t nameBytes = (uint64_t)LiveNameBytes(rebuild.oldBlock) + pending.nameBytes;
     if (slots > 0x0FFFFFFF || nameBytes > 0x7FFFFFFF)
-        FatalExit(10, "Can't malloc file header!\n");
+        FatalExit(FATAL_HEADER_ALLOC, "Can't malloc file header!\n");
     rebuild.slots = (uint32_t)slots;
     rebuild.newBlock = NewArchiveHeader(rebuild.slots, (uint32_t)nameBytes, &rebuild.pool);
     rebuild.oldIndex = BuildNameIndex(rebuild.oldBlock);

@@ -57,6 +57,12 @@ int TransientFileFacts(const TransientFile* file, uint32_t* size, int32_t* write
 // outside it could still write to it).
 int TransientFileUnchanged(const TransientFile* file);
 
+// The seal's checks, and no flush asked for: for a file whose bytes reach the disk some other way before
+// anything depends on them (a queued file, merged into an archive that is flushed before it takes its
+// name, and discarded at the commit), and that every rerun writes again. Should it take its name after all,
+// its commit (or TransientFileSettle) makes the flush first.
+int TransientFileSealUnflushed(TransientFile* file, uint64_t expectedSize);
+
 // Gives a sealed file the name targetPath in one step, replacing what is there, closes and frees it. Its
 // removal is called off just before the rename, on the still open file, so that the instant in which a
 // kill would leave it behind is as short as the system allows. The rename is made through the open file

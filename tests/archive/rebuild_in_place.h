@@ -10,7 +10,7 @@ inline void RebuildInPlace(const char* target)
     char archivePath[PATH_SIZE];
     TransientFile* rebuilt = RebuildArchive(target, nullptr, archivePath);
     if (rebuilt != nullptr && !TransientFileCommit(rebuilt, archivePath))
-        FatalExit(13, "Write Error with %s!\n", archivePath);
+        FatalExit(FATAL_WRITE, "Write Error with %s!\n", archivePath);
 }
 
 #endif

@@ -102,7 +102,8 @@ TEST_F(HostileMerge, APreparedFileIsMergedThroughItsHandleWhateverIsAtItsNames)
         TransientFile* file = QueuePrepared("new pending");
         row.change(folder + "Pend.zgm", outside);
         if (row.readError) {
-            EXPECT_EXIT(RebuildInPlace("Maps.zgf"), ::testing::ExitedWithCode(15), "Read Error with .*Pend.zgm!");
+            EXPECT_EXIT(RebuildInPlace("Maps.zgf"), ::testing::ExitedWithCode(kFatalExitCodes[FATAL_READ]),
+                        "Read Error with .*Pend.zgm!");
             ExpectUntouched();
         } else {
             RebuildInPlace("Maps.zgf");
@@ -129,14 +130,14 @@ TEST_F(HostileMerge, LinksAtTheNamesItReadsAreRefused)
         const char* label;
         const char* name;
         int hard;
-        int code;
+        FatalError error;
         const char* message;
     };
     const Row rows[] = {
-        {"symlink at the queued name", "Pend.zgm", 0, 15, "Read Error with .*Pend.zgm!"},
-        {"hard link at the queued name", "Pend.zgm", 1, 15, "Read Error with .*Pend.zgm!"},
-        {"symlink at the archive", "Maps.zgf", 0, 14, "Can't open .*Maps.zgf!"},
-        {"hard link at the archive", "Maps.zgf", 1, 14, "Can't open .*Maps.zgf!"},
+        {"symlink at the queued name", "Pend.zgm", 0, FATAL_READ, "Read Error with .*Pend.zgm!"},
+        {"hard link at the queued name", "Pend.zgm", 1, FATAL_READ, "Read Error with .*Pend.zgm!"},
+        {"symlink at the archive", "Maps.zgf", 0, FATAL_OPEN, "Can't open .*Maps.zgf!"},
+        {"hard link at the archive", "Maps.zgf", 1, FATAL_OPEN, "Can't open .*Maps.zgf!"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -152,7 +153,7 @@ TEST_F(HostileMerge, LinksAtTheNamesItReadsAreRefused)
         unlink(name.c_str());
         ASSERT_EQ(0, row.hard ? link(target.c_str(), name.c_str()) : symlink(target.c_str(), name.c_str()));
         FileProcessListPush("Pend.zgm");
-        EXPECT_EXIT(RebuildInPlace("Maps.zgf"), ::testing::ExitedWithCode(row.code), row.message);
+        EXPECT_EXIT(RebuildInPlace("Maps.zgf"), ::testing::ExitedWithCode(kFatalExitCodes[row.error]), row.message);
         EXPECT_EQ("another user's secret", FileText(outside + "/secret"));
         unlink(name.c_str());
     }
