@@ -8,7 +8,7 @@
 #include "payload_blob.h"
 #include "payload_digest.h"
 #include "payload_decoder.h"
-#include "registry.h"
+#include "publisher_values.h"
 #include "run_mode.h"
 #include "update.h"
 
@@ -119,13 +119,6 @@ static void RebuildGameArchive(const ProcessAction* row)
     LogPrintf("Rebuilding compleate.\n");
 }
 
-// The value is stored as REG_BINARY with its terminating zero; a key that cannot be opened skips the row.
-static void WriteRegistryValue(const ProcessAction* row)
-{
-    WriteRegistryBinary((RegistryRoot)(uintptr_t)row->resourceOrRoot, row->target, row->valueName, row->data,
-                        (uint32_t)strlen(row->data) + 1);
-}
-
 enum RowKind {
     KIND_NOTHING,
     KIND_DELETE,
@@ -176,8 +169,7 @@ static int RunRow(const ProcessAction* row, RowKind kind, RowOutput* output)
     case KIND_REBUILD:
         RebuildGameArchive(row);
         return ROW_DONE;
-    case KIND_REGISTRY:
-        WriteRegistryValue(row);
+    case KIND_REGISTRY:   // written with the rows after it, by the walk
         return ROW_DONE;
     case KIND_NOTHING:
         return ROW_DONE;
@@ -187,6 +179,26 @@ static int RunRow(const ProcessAction* row, RowKind kind, RowOutput* output)
     NoteRunFailure(OUTCOME_DAMAGED_DATA);
     ShowBox(BOX_ERROR, "Invalid Process Action!");
     return ROW_FAILED;
+}
+
+// The registry rows that follow one another and name one key are written in one flushed step, with the
+// detection value beside them; a key that cannot be opened skips them. Returns the last row written.
+static const ProcessAction* WriteRegistryRun(const ProcessAction* first)
+{
+    enum { RUN_MAX = 16 };
+    const ProcessAction* rows[RUN_MAX];
+    int count = 0;
+    const ProcessAction* row = first;
+    for (; row->flags != PA_END && count < RUN_MAX; row++) {
+        if (count > 0 && !VersionIsNewer(row->gateVersion, gUpdate.currentVersion))
+            continue;
+        if (RowKindOf(row->flags) != KIND_REGISTRY || row->resourceOrRoot != first->resourceOrRoot
+            || strcmp(row->target, first->target) != 0)
+            break;
+        rows[count++] = row;
+    }
+    WriteRegistryRows(rows, count);
+    return rows[count - 1];
 }
 
 int ActionsApply(ProcessActionTable table)
@@ -226,6 +238,8 @@ int RunProcessActions(ProcessActionTable table)
         if (output.sealed)
             DeferOutputFile(output.keptToTheEnd ? &versionMark : &previous, &output.file,
                             kind == KIND_QUEUE ? row->target : NULL);
+        if (kind == KIND_REGISTRY)
+            row = WriteRegistryRun(row);
     }
     CommitDeferredOutput(&previous);
     CommitDeferredMark(&versionMark);

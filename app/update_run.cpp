@@ -6,6 +6,7 @@
 #include "executor.h"
 #include "free_space.h"
 #include "processes.h"
+#include "publisher_values.h"
 #include "run_mode.h"
 #include "update.h"
 
@@ -79,6 +80,12 @@ static int CheckFreeSpace(void)
     return 1;
 }
 
+// The edition is the major digit's: '2' is the International release.
+static ProcessActionTable EditionTable(void)
+{
+    return gUpdate.currentVersion[0] == '2' ? kInternationalActionTable : kUsActionTable;
+}
+
 int RunUpdate(HINSTANCE instance, int showCommand)
 {
     gUpdate.instance = instance;
@@ -112,11 +119,16 @@ int RunUpdate(HINSTANCE instance, int showCommand)
     }
     LogPrintf("Current Version: %s\n", gUpdate.currentVersion);
 
+    // A release the gates call done or installed leaves this update nothing to do: the detection value
+    // says so, and nothing else is written.
     if (IsAlreadyInstalled(gUpdate.currentVersion)) {
+        MarkUpdateDone(EditionTable());
         ShowBox(MB_OK, "This update is already installed.");
         return FinishRun(OUTCOME_UP_TO_DATE);
     }
     if (IsNewerThanUpdate(gUpdate.currentVersion)) {
+        if (IsUpdatedRelease(gUpdate.currentVersion))
+            MarkUpdateDone(EditionTable());
         ShowBox(MB_ICONERROR, "This update is older than the current version of Tidewar.");
         return FinishRun(IsUpdatedRelease(gUpdate.currentVersion) ? OUTCOME_UP_TO_DATE : OUTCOME_NOT_APPLICABLE);
     }
@@ -126,9 +138,10 @@ int RunUpdate(HINSTANCE instance, int showCommand)
     int international = gUpdate.currentVersion[0] == '2';
     LogPrintf("Updating %s version\n", international ? "International" : "US");
 
-    ProcessActionTable table = international ? kInternationalActionTable : kUsActionTable;
+    ProcessActionTable table = EditionTable();
+    int applies = ActionsApply(table);
     // The running game holds its executable and archives: found before any row changes anything.
-    if (ActionsApply(table) && GameIsRunning()) {
+    if (applies && GameIsRunning()) {
         ShowBox(MB_ICONERROR, "Tidewar is running!\nClose the game, then start this update again.");
         return FinishRun(OUTCOME_GAME_RUNNING);
     }
@@ -136,6 +149,8 @@ int RunUpdate(HINSTANCE instance, int showCommand)
         ShowBox(MB_ICONERROR, "There was a error copying the files. This update did not compleate.");
         return FinishRun(NotedRunFailure(OUTCOME_WRITE_FAILED));
     }
+    if (!applies)   // the release this update makes: no registry row ran
+        MarkUpdateDone(table);
 
     ShowBox(MB_OK, "Tidewar is now updated!\nTo Exit click on the X in the upper right corner.");
     if (RunWaitsForUser()) {

@@ -1,5 +1,6 @@
 # The release: `cmake --install` (or the target `release`) fills a folder, by default build/<preset>/release,
-# with the executable, the update's read-me and SHA256SUMS, and zips them into TidewarUpdate-1.3.3.zip
+# with the executable, the update's read-me, its build record (what built it) and SHA256SUMS, and zips
+# them into TidewarUpdate-1.3.3.zip
 # beside them, with the zip's checksum in TidewarUpdate-1.3.3.zip.sha256; the zip and its checksum have the
 # same bytes from build to build of one commit. The installed executable is signed when signing is asked
 # for, and, with TIDEWAR_RELEASE_UPDATE_CHECK, updates stand-in installations of both editions under Wine
@@ -26,7 +27,12 @@ install(FILES ${TIDEWAR_PAYLOADS_IN_USE}/112-ReadMePatch.txt DESTINATION . RENAM
         PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 install(CODE "set(tw_source_dir \"${CMAKE_SOURCE_DIR}\")
   set(tw_release_name ${TIDEWAR_RELEASE_NAME})
-  set(tw_update_check \"${tw_update_check}\")")
+  set(tw_update_check \"${tw_update_check}\")
+  set(tw_payload_dir \"${TIDEWAR_PAYLOADS_IN_USE}\")
+  set(tw_cxx \"${CMAKE_CXX_COMPILER}\")
+  set(tw_linker \"${CMAKE_LINKER}\")
+  set(tw_rc \"${CMAKE_RC_COMPILER}\")
+  set(tw_cmake_version ${CMAKE_VERSION})")
 install(SCRIPT ${CMAKE_SOURCE_DIR}/cmake/InstallRelease.cmake)
 
 add_custom_target(release

@@ -7,7 +7,8 @@
 
 // Removes a regular file of the game folder, through the handle it was checked on, a read-only one
 // included. 1 when the name is free afterwards. *inTheWay (when given) is set when something else holds
-// the name (a link, a dangling one included, a directory, a file with other links), which stays as it is.
+// the name (a link, a dangling one included, a directory, a file with other links), which stays as it is,
+// and when nothing can be opened at the name: under Wine a dangling link cannot be told from nothing.
 int RemoveGameFile(const char* path, int* inTheWay);
 
 // Removes a file as RemoveGameFile does; a file that is not there, or cannot go, is passed over.

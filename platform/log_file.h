@@ -11,7 +11,9 @@ int LogFileOpen(const char* utf8Path);
 int LogFileIsOpen(void);
 void LogFileClose(void);
 
-// Appends one line, a line end (CR LF) added: text already in UTF-8, or in the player's code page.
+// Appends one line, a line end (CR LF) added: text already in UTF-8, or in the player's code page. Of a
+// longer line the first LOG_LINE_ROOM bytes of its UTF-8 form are written.
+enum { LOG_LINE_ROOM = 12288 };
 void LogFileAppendUtf8(const char* text);
 void LogFileAppendLocal(const char* text);
 

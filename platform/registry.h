@@ -13,8 +13,19 @@ typedef void* RegistryRoot;
 long ReadRegistryValue(RegistryRoot root, const char* subKey, const char* valueName, char* buffer, uint32_t bufferSize,
                        uint32_t type);
 
-// Stores size bytes as the REG_BINARY value valueName of an existing key and flushes the key to the disk; a
-// key that cannot be opened for writing is passed over, and the outcome is not examined.
-void WriteRegistryBinary(RegistryRoot root, const char* subKey, const char* valueName, const void* data, uint32_t size);
+// One value to store: its name, its type (REG_BINARY, REG_SZ and the like, as the system numbers them) and
+// its data.
+struct RegistryValue {
+    const char* name;
+    uint32_t type;
+    const void* data;
+    uint32_t size;
+};
+
+enum { REGISTRY_STRING = 1, REGISTRY_BINARY = 3 };   // REG_SZ, REG_BINARY
+
+// Stores the values in an existing key and flushes the key to the disk once, so that they reach it
+// together; a key that cannot be opened for writing is passed over, and the outcome is not examined.
+void WriteRegistryValues(RegistryRoot root, const char* subKey, const RegistryValue* values, int count);
 
 #endif

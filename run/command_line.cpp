@@ -126,11 +126,15 @@ int ParseRunOptions(const char* arguments, RunOptions* options)
                 SetLogPath(options, name + nameLength + 1, truncated, argument);
             continue;
         }
+        // The other installers' spellings that administrators copy: /qn and /qb are msiexec's, /SILENT
+        // shows progress as /passive does; /norestart asks for what the update never does.
         if (SameName(name, nameLength, "quiet") || SameName(name, nameLength, "s")
-            || SameName(name, nameLength, "verysilent")) {
+            || SameName(name, nameLength, "verysilent") || SameName(name, nameLength, "qn")) {
             options->quiet = 1;
-        } else if (SameName(name, nameLength, "passive") || SameName(name, nameLength, "suppressmsgboxes")) {
+        } else if (SameName(name, nameLength, "passive") || SameName(name, nameLength, "suppressmsgboxes")
+                   || SameName(name, nameLength, "qb") || SameName(name, nameLength, "silent")) {
             options->passive = 1;
+        } else if (SameName(name, nameLength, "norestart")) {
         } else if (SameName(name, nameLength, "?") || SameName(name, nameLength, "help")) {
             options->help = 1;
         } else if (SameName(name, nameLength, "log")) {

@@ -20,8 +20,9 @@ enum {
 // What the command line asks for. Arguments that are not switches are passed over.
 struct RunOptions {
     int anySwitch;                         // a switch was given: the exit code then tells the outcome
-    int quiet;                             // /quiet, /S, /VERYSILENT: no window, no box, no Notepad
-    int passive;                           // /passive, /SUPPRESSMSGBOXES: progress shown, nothing waits or stays
+    int quiet;                             // /quiet, /S, /VERYSILENT, /qn: no window, no box, no Notepad
+    int passive;                           // /passive, /SUPPRESSMSGBOXES, /qb, /SILENT: progress shown, nothing waits
+                                           // or stays; /norestart is accepted and changes nothing
     int help;                              // /? or /help
     int usageError;                        // USAGE_* when the command line makes no sense
     char logPath[RUN_LOG_PATH_SIZE];       // /log FILE, /log:FILE, /log=FILE; empty when not asked for

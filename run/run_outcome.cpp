@@ -38,9 +38,10 @@ size_t FormatUsageText(char* text, size_t size)
     int length = snprintf(text, size,
                           "TidewarUpdate.exe [/quiet | /passive] [/log FILE]\n"
                           "\n"
-                          "/quiet\tno window, no box, no Notepad (also /S, /VERYSILENT)\n"
+                          "/quiet\tno window, no box, no Notepad (also /S, /VERYSILENT, /qn)\n"
                           "/passive\tthe window shows progress; nothing waits, it closes at the end\n"
-                          "\t(also /SUPPRESSMSGBOXES)\n"
+                          "\t(also /SUPPRESSMSGBOXES, /SILENT, /qb)\n"
+                          "/norestart\taccepted; the update never restarts the computer\n"
                           "/log FILE\tappends a record of the run to FILE (also /log:FILE, /log=FILE)\n"
                           "/?, /help\tthis list\n"
                           "\n"

@@ -45,10 +45,10 @@ void LogFileAppendUtf8(const char* text)
 {
     if (sLogFile == INVALID_HANDLE_VALUE)
         return;
-    char line[LOG_TEXT_SIZE * 3 + 2];
+    char line[LOG_LINE_ROOM + 2];
     size_t length = strlen(text);
-    if (length > sizeof line - 2)
-        length = sizeof line - 2;
+    if (length > LOG_LINE_ROOM)
+        length = LOG_LINE_ROOM;
     memcpy(line, text, length);
     line[length] = '\r';
     line[length + 1] = '\n';

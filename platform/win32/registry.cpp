@@ -25,13 +25,14 @@ long ReadRegistryValue(RegistryRoot root, const char* subKey, const char* valueN
     return status;
 }
 
-void WriteRegistryBinary(RegistryRoot root, const char* subKey, const char* valueName, const void* data, uint32_t size)
+void WriteRegistryValues(RegistryRoot root, const char* subKey, const RegistryValue* values, int count)
 {
     HKEY key;
     if (RegOpenKeyExA((HKEY)root, subKey, 0, KEY_WRITE, &key) != ERROR_SUCCESS)
         return;
-    RegSetValueExA(key, valueName, 0, REG_BINARY, (const BYTE*)data, size);
-    // The value reaches the disk now, not at the system's next save of the hive: a power cut must not keep
+    for (int i = 0; i < count; i++)
+        RegSetValueExA(key, values[i].name, 0, values[i].type, (const BYTE*)values[i].data, values[i].size);
+    // The values reach the disk now, not at the system's next save of the hive: a power cut must not keep
     // the new program's name without the version values written before it.
     RegFlushKey(key);
     RegCloseKey(key);

@@ -30,7 +30,7 @@ grep -q 'Which is: "Current Version: 1.0.0"' "$tree/build/release/release-update
   fail "the failing rerun is not the one that found 1.0.0"
 release=$tree/build/release/release
 [ -f "$release/TidewarUpdate.exe" ] || fail "no executable was installed to be checked"
-for left in TidewarUpdate-1.3.3.zip TidewarUpdate-1.3.3.zip.sha256 SHA256SUMS; do
+for left in TidewarUpdate-1.3.3.zip TidewarUpdate-1.3.3.zip.sha256 SHA256SUMS BUILD-RECORD.txt; do
   [ -e "$release/$left" ] && fail "the failed workflow left $left"
 done
 if [ $status -eq 0 ]; then

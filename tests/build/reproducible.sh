@@ -21,9 +21,22 @@ for file in TidewarUpdate.exe "$zip" "$zip.sha256"; do
     status=1
   fi
 done
-# The zip holds exactly the executable, the read-me and their checksums, and the checksums hold.
+# The zip holds exactly the executable, the read-me, the build record and their checksums, and the
+# checksums hold.
 listing=$(unzip -Z1 "$scratch/release/$zip" | tr '\n' ' ')
-[ "$listing" = "TidewarUpdate.exe ReadMePatch.txt SHA256SUMS " ] || { echo "zip holds: $listing"; status=1; }
+[ "$listing" = "TidewarUpdate.exe ReadMePatch.txt BUILD-RECORD.txt SHA256SUMS " ] || { echo "zip holds: $listing"; status=1; }
+# The build record names the toolchain and every payload, and no path of either build.
+record=$scratch/release/BUILD-RECORD.txt
+for field in "compiler:     i686-w64-mingw32-g++" "binutils:     GNU ld" "CMake:        [0-9]" "signed with:  " \
+  "^[0-9a-f]\{64\}  102-Tidewar.exe$" "^[0-9a-f]\{64\}  137-"; do
+  grep -q "$field" "$record" || { echo "BUILD-RECORD.txt lacks $field"; status=1; }
+done
+[ "$(grep -c '^[0-9a-f]\{64\}  1[0-3][0-9]-' "$record")" = 25 ] || { echo "BUILD-RECORD.txt does not list the 25 payloads"; status=1; }
+grep -n -e "$scratch" -e "$build_dir" -e "$source_dir" "$record" && { echo "BUILD-RECORD.txt names a path"; status=1; }
+payloads=$(sed -n 's/^TIDEWAR_PAYLOADS_IN_USE:INTERNAL=//p' "$build_dir/CMakeCache.txt")
+(cd "$payloads" && grep '^[0-9a-f]\{64\}  1' "$record" | sha256sum -c --quiet -) ||
+  { echo "BUILD-RECORD.txt's payload checksums do not hold for $payloads"; status=1; }
+grep -q "BUILD-RECORD.txt" "$scratch/release/SHA256SUMS" || { echo "SHA256SUMS does not cover the build record"; status=1; }
 # The checksum beside the zip holds, and names the zip alone.
 (cd "$scratch/release" && sha256sum -c "$zip.sha256") || status=1
 [ "$(cut -d' ' -f3- "$scratch/release/$zip.sha256")" = "$zip" ] || { echo "$zip.sha256 lists: $(cat "$scratch/release/$zip.sha256")"; status=1; }

@@ -3,7 +3,9 @@
 # come: a PKCS#12 file, and a key (and certificate) on a SoftHSM token through the PKCS#11 engine. Each
 # signature is verified with osslsigncode against the certificate, its PE checksum against pefile's; two
 # signings at the same fixed time give the same bytes; a wrong password or PIN signs nothing; neither
-# reaches any program's command line; no time-stamp server gives the warning. Then the install: with
+# reaches any program's command line; no time-stamp server gives the warning; the PKCS#11 engine is the
+# one in the engines folder the installed OpenSSL names; the SoftHSM steps of docs/releasing.md run as
+# written and verify. Then the install: with
 # signing asked for, `cmake --install` signs what it installs even when nothing was linked again, and a
 # signing that fails leaves neither the executable nor a zip.
 # signing.sh SOURCE_DIR BUILD_DIR EXE SCRATCH
@@ -79,6 +81,22 @@ signs token-first || { cat token-first.log; fail "token: signing failed"; }
 signs token-second || fail "token: the second signing failed"
 cmp -s token-first.exe token-second.exe || fail "token: two signings at $TIDEWAR_SIGN_TIME differ"
 verified token-first.exe "SoftHSM key, certificate file"
+# The engine comes from the engines folder that `openssl version -e` names: an OpenSSL of this test's that
+# names another folder (holding a link to the real engine) gets its engine used.
+real_openssl=$(command -v openssl)
+real_engines=$(openssl version -e | sed -n 's/^ENGINESDIR: "\(.*\)"$/\1/p')
+mkdir -p other-openssl/bin other-openssl/engines
+ln -s "$real_engines/pkcs11.so" other-openssl/engines/pkcs11.so
+cat >other-openssl/bin/openssl <<EOS
+#!/bin/sh
+[ "\$*" = "version -e" ] && { echo 'ENGINESDIR: "$scratch/other-openssl/engines"'; exit 0; }
+exec "$real_openssl" "\$@"
+EOS
+chmod +x other-openssl/bin/openssl
+PATH="$scratch/other-openssl/bin:$PATH" signs token-engine || { cat token-engine.log; fail "token: signing with the engine openssl names failed"; }
+grep -q -- "\"-pkcs11engine\", \"$scratch/other-openssl/engines/pkcs11.so\"" token-engine.trace ||
+  fail "token: osslsigncode was not given the engine of the folder openssl names"
+verified token-engine.exe "SoftHSM key, the engine openssl names"
 TIDEWAR_SIGN_CERT="$token_cert" signs token-cert || { cat token-cert.log; fail "token: signing with its certificate failed"; }
 verified token-cert.exe "SoftHSM key and certificate"
 TIDEWAR_SIGN_PIN=13579 signs token-wrong && fail "token: a wrong PIN signed"
@@ -89,6 +107,27 @@ TIDEWAR_SIGN_PFX="$scratch/throwaway.pfx" signs two-keys && fail "both a PKCS#12
 for trace in *.trace; do
   grep -E 'execve\(' "$trace" | grep -qE 'throwaway-password|24680|13579|"wrong"' && fail "$trace: a secret on a command line"
 done
+
+# The SoftHSM steps of docs/releasing.md, as a maintainer runs them in a clean shell at the repository's
+# root: here a folder laid out alike, with the executable under test where the steps look for it.
+guide=$scratch/guide
+mkdir -p "$guide/build/win32" "$guide/cmake" "$guide/tmp"
+ln -s "$exe" "$guide/build/win32/TidewarUpdate.exe"
+ln -s "$sign" "$guide/cmake/sign-exe"
+awk '/^### Trying the token route/ { found = 1 } found && /^```sh$/ { inside = 1; next } inside && /^```$/ { exit } inside' \
+  "$source_dir/docs/releasing.md" >guide-steps.sh
+if [ ! -s guide-steps.sh ]; then
+  fail "docs/releasing.md has no SoftHSM steps under \"### Trying the token route\""
+elif ! (cd "$guide" && env -i PATH="$PATH" HOME="$scratch" TMPDIR="$guide/tmp" sh -eu "$scratch/guide-steps.sh") \
+  >guide-steps.log 2>&1; then
+  cat guide-steps.log
+  fail "the SoftHSM steps of docs/releasing.md failed"
+elif ! grep -q "Signature verification: ok" guide-steps.log; then
+  cat guide-steps.log
+  fail "the SoftHSM steps of docs/releasing.md did not verify their signature"
+else
+  echo "verified: the SoftHSM steps of docs/releasing.md, run as written ($(grep -c . guide-steps.sh) lines)"
+fi
 
 # The install: signed whether or not the executable was linked in this run, and twice in a row.
 unset TIDEWAR_SIGN_KEY TIDEWAR_SIGN_CERT TIDEWAR_SIGN_PKCS11_MODULE TIDEWAR_SIGN_PIN

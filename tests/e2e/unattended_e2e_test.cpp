@@ -1,7 +1,8 @@
 // Unattended runs of the real executable: every outcome in /quiet, /passive and interactive form, with its
-// exit code, the boxes and Notepad that do or do not appear, the window, and the log file of /log, whose
-// lines must be the lines and box texts the interactive run shows. Then a quiet run killed in its middle,
-// and two quiet copies at once.
+// exit code, the boxes and Notepad that do or do not appear, the window, the log file of /log, whose
+// lines must be the lines and box texts the interactive run shows, and the detection value a management
+// tool tests. Then the other installers' switches, a quiet run killed in its middle, and two quiet copies
+// at once.
 #include "e2e_support.h"
 #include "fixtures.h"
 #include "payload_paths.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <regex>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <string>
@@ -257,6 +259,8 @@ static std::vector<OutcomeCase> OutcomeCases()
         {"newest US release", 467691, true, HOLD_NONE, false, "", "", 0, {kDone}, "already up to date"},
         {"already installed", 450560, true, HOLD_NONE, false, "", "", 0, {"This update is already installed."},
          "already up to date"},
+        {"already installed International", 454656, true, HOLD_NONE, false, "", "", 0,
+         {"This update is already installed."}, "already up to date"},
         {"newest International release", 471040, true, HOLD_NONE, false, "", "", 0,
          {"This update is older than the current version of Tidewar."}, "already up to date"},
         {"newer release", 467255, true, HOLD_NONE, false, "", "", 7,
@@ -277,13 +281,52 @@ static std::vector<OutcomeCase> OutcomeCases()
          "damaged update data"},
         {"archive missing", 468992, false, HOLD_NONE, false, "", "", 14,
          {"Can't open " + kGame + "Maps.zgf!\n"}, "the game's archives could not be rebuilt"},
-        {"unknown switch", 468992, true, HOLD_NONE, false, " /NORESTART", "", 1,
-         {"Unknown switch: /NORESTART\n\n" + usage}, "usage error"},
+        {"unknown switch", 468992, true, HOLD_NONE, false, " /REBOOT", "", 1,
+         {"Unknown switch: /REBOOT\n\n" + usage}, "usage error"},
         {"log file cannot be opened", 468992, true, HOLD_NONE, false, "", missingFolderLog, 1,
          {"Can't open the log file " + missingFolderLog + "!\n\n" + usage}, nullptr},
         {"help", 468992, true, HOLD_NONE, false, " /?", "", 0, {usage}, "switches listed"},
     };
     // clang-format on
+}
+
+// The detection rule of docs/deploying.md: the REG_SZ value UpdateLevel under the publisher's key, at
+// least "1.3.3" compared as a version. "<missing>" when the value is not there or not a string.
+static std::string DetectionValue()
+{
+    char data[64];
+    DWORD size = sizeof data;
+    if (RegGetValueA(HKEY_LOCAL_MACHINE, kTestPublisherKey, "UpdateLevel", RRF_RT_REG_SZ, NULL, data, &size)
+        != ERROR_SUCCESS)
+        return "<missing>";
+    return data;
+}
+
+static bool DetectionRuleHolds()
+{
+    int major = 0, minor = 0, patch = 0;
+    if (sscanf(DetectionValue().c_str(), "%d.%d.%d", &major, &minor, &patch) != 3)
+        return false;
+    return major > 1 || (major == 1 && (minor > 3 || (minor == 3 && patch >= 3)));
+}
+
+// The names of the values under the publisher's key, in the order the registry lists them, sorted.
+static std::vector<std::string> PublisherValueNames()
+{
+    std::vector<std::string> names;
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kTestPublisherKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return names;
+    char name[256];
+    for (DWORD i = 0;; i++) {
+        DWORD length = sizeof name;
+        if (RegEnumValueA(key, i, name, &length, NULL, NULL, NULL, NULL) != ERROR_SUCCESS)
+            break;
+        names.push_back(name);
+    }
+    RegCloseKey(key);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 static std::vector<std::string> BoxTexts(const DriverRun* run)
@@ -336,6 +379,19 @@ TEST_F(Unattended, EveryOutcomeInEveryForm)
             if (c.exitCode != 0) {
                 EXPECT_TRUE(exeBefore == FileText(kGame + "Tidewar.exe")) << "the old release changed";
             }
+            // Nothing left for this update to do: updated, or a release its gates call done or installed.
+            bool done = c.exitCode == 0 && c.words != nullptr
+                        && (strcmp(c.words, "updated") == 0 || strcmp(c.words, "already up to date") == 0);
+            EXPECT_EQ(done, DetectionRuleHolds()) << DetectionValue();
+            if (done) {
+                EXPECT_EQ("1.3.3", DetectionValue());
+                std::vector<std::string> written = {"UpdateLevel"};   // a gate run writes nothing else
+                if (updates)
+                    written = {"UpdateLevel", "Version", "ZoneVersion"};
+                EXPECT_EQ(written, PublisherValueNames());
+            } else {
+                EXPECT_EQ(std::vector<std::string>{}, PublisherValueNames()) << "a failed run wrote values";
+            }
 
             std::vector<std::string> lines = LogFileLines(logPath);
             if (c.words == nullptr) {
@@ -385,6 +441,44 @@ TEST_F(Unattended, ArgumentsThatAreNoSwitchChangeNothing)
     EXPECT_EQ(std::vector<std::string>{"Can't find the version number for Tidewar!"}, BoxTexts(run));
     EXPECT_EQ(1, run->windowShown);
     delete run;
+}
+
+// Command lines copied from other installers' deployments: /norestart changes nothing, /qn is /quiet, /qb
+// and /SILENT are /passive; each ends with its outcome's exit code and no box.
+TEST_F(Unattended, OtherInstallersSwitches)
+{
+    struct Case {
+        const char* switches;
+        DWORD exeSize;
+        DWORD exitCode;
+        int windowShown;
+    };
+    const Case cases[] = {
+        {" /quiet /norestart", 468992, 0, 0},
+        {" /qn", 468992, 0, 0},
+        {" /qb", 468992, 0, 1},
+        {" /SILENT", 468992, 0, 1},
+        {" /qn /NORESTART", 467690, EXIT_CODE_RELEASE_UNKNOWN, 0},
+        {" /SILENT /norestart", 467690, EXIT_CODE_RELEASE_UNKNOWN, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.switches);
+        Clean();
+        Install(c.exeSize, true);
+        DriverRun* run = Drive(CommandLine(UtilityPath(), std::string(c.switches) + " /log " + kLog));
+        EXPECT_EQ(c.exitCode, run->exitCode);
+        EXPECT_EQ(0, run->boxCount) << run->boxes[0].text;
+        EXPECT_EQ(0, run->windowClosed) << "the window waited to be closed";
+        if (c.exitCode == 0) {
+            EXPECT_EQ(c.windowShown, run->windowShown);
+            EXPECT_TRUE(DetectionRuleHolds());
+        }
+        EXPECT_EQ("<missing>", NotepadCalls());
+        std::vector<std::string> lines = LogFileLines(kLog);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(c.exitCode == 0 ? "Exit code: 0 (updated)" : "Exit code: 3 (release not identified)", lines.back());
+        delete run;
+    }
 }
 
 // Killed in its middle, a quiet run leaves its log lines so far and the old release; a quiet rerun updates.
@@ -468,6 +562,7 @@ TEST_F(Unattended, NoFreeSpaceInEveryForm)
         EXPECT_EQ("Box [Tidewar Update] You need at least 37mb of free harddrive space for this update to install!",
                   lines[lines.size() - 2]);
         EXPECT_EQ("Exit code: 8 (not enough free disk space)", lines.back());
+        EXPECT_EQ("<missing>", DetectionValue());
         delete run;
     }
     RemoveTree(game);

@@ -92,6 +92,12 @@ TEST(CommandLine, KnownSwitches)
         {"/Passive /quiet",               1, 1, 1, 0, ""},
         {"/SUPPRESSMSGBOXES",             1, 0, 1, 0, ""},
         {"/VERYSILENT /SUPPRESSMSGBOXES", 1, 1, 1, 0, ""},   // the usual pair of unattended installs
+        {"/qn",                           1, 1, 0, 0, ""},   // copied from msiexec lines
+        {"/QN /norestart",                1, 1, 0, 0, ""},
+        {"/qb",                           1, 0, 1, 0, ""},
+        {"/SILENT",                       1, 0, 1, 0, ""},
+        {"/quiet /NoRestart",             1, 1, 0, 0, ""},
+        {"-norestart",                    1, 0, 0, 0, ""},   // a switch: the exit code tells the outcome
         {"/?",                            1, 0, 0, 1, ""},
         {"-help",                         1, 0, 0, 1, ""},
         {"/HELP",                         1, 0, 0, 1, ""},
@@ -127,7 +133,9 @@ TEST(CommandLine, UsageErrors)
         std::string badSwitch;
     };
     const Case cases[] = {
-        {"/NORESTART", USAGE_UNKNOWN_SWITCH, "/NORESTART"},
+        {"/REBOOT", USAGE_UNKNOWN_SWITCH, "/REBOOT"},
+        {"/norestart:1", USAGE_UNKNOWN_SWITCH, "/norestart:1"},
+        {"/q", USAGE_UNKNOWN_SWITCH, "/q"},
         {"/quiet /bogus /other", USAGE_UNKNOWN_SWITCH, "/bogus"},   // the first one is named
         {"/quiet:1", USAGE_UNKNOWN_SWITCH, "/quiet:1"},
         {"/", USAGE_UNKNOWN_SWITCH, "/"},

@@ -1,29 +1,83 @@
-// Stand-in of files.h for host tests: a name is checked without following a link at it. A removal and
-// the folder's flush are calls that twin.h can fail.
+// Stand-in of files.h for host tests: a name is checked without following a link at it, and removed only
+// while it leads to the file checked. A removal and the folder's flush are calls that twin.h can fail.
 #include "files.h"
 #include "twin_inside.h"
 #include "path_buffer.h"
+#include "path_split.h"
 
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+// Opens path's folder; -1 on failure. *base: the name within it.
+static int OpenFolder(const char* path, const char** base)
+{
+    char folder[PATH_SIZE];
+    if (!CopyPathFolder(folder, path))
+        return -1;
+    *base = PathBaseName(path);
+    return open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+// POSIX removes names, never open files: the name is removed only while it leads to descriptor's file, and
+// the removal counts only when that file has no link left afterwards, so that a name swapped in between
+// the check and the removal is never taken for it.
+static int RemoveNameAt(int folder, const char* base, int descriptor)
+{
+    struct stat open, named;
+    if (fstat(descriptor, &open) != 0 || fstatat(folder, base, &named, AT_SYMLINK_NOFOLLOW) != 0)
+        return 0;
+    if (named.st_dev != open.st_dev || named.st_ino != open.st_ino || unlinkat(folder, base, 0) != 0)
+        return 0;
+    return fstat(descriptor, &open) == 0 && open.st_nlink == 0;
+}
+
+int RemoveNameOf(int descriptor, const char* path)
+{
+    const char* base;
+    int folder = OpenFolder(path, &base);
+    if (folder < 0)
+        return 0;
+    int removed = RemoveNameAt(folder, base, descriptor);
+    close(folder);
+    return removed;
+}
+
+int NameLeadsTo(int descriptor, const char* path)
+{
+    struct stat open, named;
+    return fstat(descriptor, &open) == 0 && lstat(path, &named) == 0 && named.st_dev == open.st_dev
+           && named.st_ino == open.st_ino;
+}
+
+// Checked and removed through one descriptor, as Win32 does through one handle: O_PATH opens what is at
+// the name, a link itself included, without reading or writing through it.
 int RemoveGameFile(const char* path, int* inTheWay)
 {
     if (inTheWay != nullptr)
         *inTheWay = 0;
     if (TwinCallFails(TWIN_CALL_DELETE))
         return 0;
+    const char* base;
+    int folder = OpenFolder(path, &base);
+    if (folder < 0)
+        return 0;
+    int removed = 0;
+    int file = openat(folder, base, O_PATH | O_NOFOLLOW | O_CLOEXEC);
     struct stat info;
-    if (lstat(path, &info) != 0)
-        return 0;
-    if (!S_ISREG(info.st_mode) || info.st_nlink != 1) {
-        if (inTheWay != nullptr)
+    if (file >= 0 && fstat(file, &info) == 0) {
+        if (S_ISREG(info.st_mode) && info.st_nlink == 1)
+            removed = RemoveNameAt(folder, base, file);
+        else if (inTheWay != nullptr)
             *inTheWay = 1;
-        return 0;
+    } else if (file < 0 && errno == ENOENT && inTheWay != nullptr) {
+        *inTheWay = 1;   // as Win32, which cannot tell nothing from a dangling link under Wine
     }
-    return unlink(path) == 0;
+    if (file >= 0)
+        close(file);
+    close(folder);
+    return removed;
 }
 
 void RemoveFile(const char* path)

@@ -68,7 +68,7 @@ FILE* HeldFileRead(const HeldFile* held)
 void HeldFileDelete(HeldFile* held)
 {
     if (!TwinCallFails(TWIN_CALL_DELETE) && HeldFileIsAtItsName(held))
-        unlink(held->path);
+        RemoveNameOf(held->descriptor, held->path);
     HeldFileRelease(held);
 }
 

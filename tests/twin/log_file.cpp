@@ -35,12 +35,15 @@ void LogFileClose(void)
     sLogFile = -1;
 }
 
-// One whole line, its line end included, in one write.
+// One whole line, its line end included, in one write; cut as Win32 cuts it.
 void LogFileAppendUtf8(const char* text)
 {
     if (sLogFile < 0)
         return;
-    struct iovec pieces[2] = {{(void*)text, strlen(text)}, {(void*)"\r\n", 2}};
+    size_t length = strlen(text);
+    if (length > LOG_LINE_ROOM)
+        length = LOG_LINE_ROOM;
+    struct iovec pieces[2] = {{(void*)text, length}, {(void*)"\r\n", 2}};
     ssize_t written = writev(sLogFile, pieces, 2);
     (void)written;
 }

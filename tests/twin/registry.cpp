@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 // The system's status codes that the readers look at.
-enum { STATUS_SUCCESS = 0, STATUS_NOT_FOUND = 2, STATUS_MORE_DATA = 234, TYPE_BINARY = 3 };
+enum { STATUS_SUCCESS = 0, STATUS_NOT_FOUND = 2, STATUS_MORE_DATA = 234 };
 enum { VALUE_ROOM = 4096 };
 
 static char sFolder[PATH_SIZE];
@@ -135,9 +135,10 @@ long ReadRegistryValue(RegistryRoot root, const char* subKey, const char* valueN
     return status;
 }
 
-void WriteRegistryBinary(RegistryRoot root, const char* subKey, const char* valueName, const void* data, uint32_t size)
+void WriteRegistryValues(RegistryRoot root, const char* subKey, const RegistryValue* values, int count)
 {
-    if (TwinCallFails(TWIN_CALL_REGISTRY_WRITE))
-        return;
-    TwinSetRegistryValue(root, subKey, valueName, TYPE_BINARY, data, size);
+    for (int i = 0; i < count; i++) {
+        if (!TwinCallFails(TWIN_CALL_REGISTRY_WRITE))
+            TwinSetRegistryValue(root, subKey, values[i].name, values[i].type, values[i].data, values[i].size);
+    }
 }

@@ -36,12 +36,12 @@ static void Unchain(TransientFile* file)
     }
 }
 
-// Removes the file when asked to (an open file may go here), then closes and frees it; 1 when the close
-// succeeded.
+// Removes the file when asked to (through its descriptor: its name may lead elsewhere by now), then closes
+// and frees it; 1 when the close succeeded.
 static int CloseAndFree(TransientFile* file, int remove)
 {
     if (remove)
-        unlink(file->path);
+        RemoveNameOf(fileno(file->stream), file->path);
     Unchain(file);
     int closed = fclose(file->stream) == 0;
     free(file);
@@ -155,9 +155,17 @@ int TransientFileSealAhead(TransientFile* file, uint64_t expectedSize)
     return 1;
 }
 
+// The rename is by name: it is made only while the file's own name still leads to it, as Win32 checks
+// before its rename through the handle.
+static int PutInPlace(TransientFile* file, const char* targetPath)
+{
+    return FlushSealed(file) && !TwinCallFails(TWIN_CALL_RENAME) && fflush(file->stream) == 0
+           && NameLeadsTo(fileno(file->stream), file->path) && rename(file->path, targetPath) == 0;
+}
+
 int TransientFileCommit(TransientFile* file, const char* targetPath)
 {
-    int renamed = FlushSealed(file) && !TwinCallFails(TWIN_CALL_RENAME) && rename(file->path, targetPath) == 0;
+    int renamed = PutInPlace(file, targetPath);
     int closed = CloseAndFree(file, !renamed);
     return renamed && closed;
 }
@@ -165,8 +173,7 @@ int TransientFileCommit(TransientFile* file, const char* targetPath)
 int TransientFileCommitHeld(TransientFile* file, const char* targetPath, HeldFile** held)
 {
     *held = nullptr;
-    if (!FlushSealed(file) || TwinCallFails(TWIN_CALL_RENAME) || fflush(file->stream) != 0
-        || rename(file->path, targetPath) != 0) {
+    if (!PutInPlace(file, targetPath)) {
         CloseAndFree(file, 1);
         return 0;
     }

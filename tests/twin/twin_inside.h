@@ -18,4 +18,11 @@ void RemoveOpenTransientFiles(void);
 // descriptor (the file now at path); null, the descriptor left with the caller, on failure.
 HeldFile* HoldFile(int descriptor, const char* path);
 
+// Removes the name path while it leads to the file open as descriptor (a link there is not followed), and
+// 1 only when that file has no name left afterwards: the nearest POSIX has to a removal through the open
+// file (files.cpp).
+int RemoveNameOf(int descriptor, const char* path);
+// Whether path (not followed if a link) leads to the file open as descriptor.
+int NameLeadsTo(int descriptor, const char* path);
+
 #endif

@@ -1,5 +1,6 @@
 // zgf create: an archive in the form the update delivers whole: no spare slots or name bytes, entries
 // in name order, names and data in the reverse order of the entries.
+#include "output_file.h"
 #include "path_split.h"
 #include "zgf_load.h"
 
@@ -13,7 +14,7 @@ struct SourceFile {
     const char* name;
     uint32_t size;
     uint32_t time;
-    int argument;   // keeps equal names in command-line order
+    int argument;   // keeps equal names in command-line order, for the message that refuses them
 };
 
 static int BySourceName(const void* a, const void* b)
@@ -125,25 +126,30 @@ int ZgfCreate(int argc, char** argv)
         files[i].time = (uint32_t)(int32_t)info.st_mtime;
     }
     qsort(files, (size_t)count, sizeof(SourceFile), BySourceName);
+    // The update reads one entry of a name (case folded as in the archive's order): a second would be dead.
+    for (int i = 1; i < count; i++) {
+        if (CompareNames(files[i - 1].name, files[i].name) == 0) {
+            fprintf(stderr, "zgf: %s and %s would make two entries named %s\n", files[i - 1].path, files[i].path,
+                    files[i].name);
+            free(files);
+            return 1;
+        }
+    }
 
     unsigned char* block = BuildDirectory(files, count);
-    int toStdout = strcmp(argv[0], "-") == 0;
-    FILE* out = block == nullptr ? nullptr : toStdout ? stdout : fopen(argv[0], "wb");
-    int ok = out != nullptr && fwrite(block, DirectoryHeader(block)->directorySize, 1, out) == 1;
+    ToolOutput out;
+    int opened = block != nullptr && OpenToolOutput(argv[0], &out);
+    int ok = opened && fwrite(block, DirectoryHeader(block)->directorySize, 1, out.stream) == 1;
     int told = 0;
     for (int i = count - 1; ok && i >= 0; i--)
-        ok = AppendFile(out, &files[i], &told);
-    int error = errno;
-    if (out != nullptr && (toStdout ? fflush(out) != 0 : fclose(out) != 0)) {
-        ok = 0;
-        error = errno;
-    }
-    if (!ok && block != nullptr) {
-        if (!told)
-            fprintf(stderr, "zgf: can't write %s: %s\n", toStdout ? "standard output" : argv[0], strerror(error));
-        if (out != nullptr && !toStdout)
-            remove(argv[0]);
-    }
+        ok = AppendFile(out.stream, &files[i], &told);
+    if (ok)
+        ok = CommitToolOutput(&out);
+    else if (opened)
+        AbandonToolOutput(&out);
+    if (!ok && block != nullptr && !told)
+        fprintf(stderr, "zgf: can't write %s: %s\n", strcmp(argv[0], "-") == 0 ? "standard output" : argv[0],
+                strerror(errno));
     free(block);
     free(files);
     return ok ? 0 : 1;

@@ -37,6 +37,22 @@ int ZgfList(int argc, char** argv)
     return FinishStandardOutput("zgf") ? 0 : 1;
 }
 
+// The entries stand in name order (checked before): a second entry of a name stands beside the first.
+// The update reads only one of them; an archive as delivered has none.
+static int HasOneEntryEachName(const unsigned char* block, char* problem, size_t problemSize)
+{
+    const ArchiveHeader* header = DirectoryHeader(block);
+    const ArchiveEntry* entries = DirectoryEntries(block);
+    for (uint32_t i = 1; i < header->entryCount; i++) {
+        const char* name = EntryName(block, &entries[i]);
+        if (CompareNames(EntryName(block, &entries[i - 1]), name) == 0) {
+            snprintf(problem, problemSize, "entries %u and %u have one name, '%s'", i - 1, i, name);
+            return 0;
+        }
+    }
+    return 1;
+}
+
 int ZgfCheck(int argc, char** argv)
 {
     if (argc != 1) {
@@ -47,7 +63,8 @@ int ZgfCheck(int argc, char** argv)
     if (!LoadArchive(argv[0], &archive))
         return 1;
     char problem[512];
-    int ok = CheckArchiveRules(archive.block, archive.fileSize, problem, sizeof problem);
+    int ok = CheckArchiveRules(archive.block, archive.fileSize, problem, sizeof problem)
+             && HasOneEntryEachName(archive.block, problem, sizeof problem);
     if (!ok)
         fprintf(stderr, "zgf: %s: %s\n", argv[0], problem);
     CloseArchive(&archive);

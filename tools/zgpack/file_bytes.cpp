@@ -1,4 +1,5 @@
 #include "file_bytes.h"
+#include "output_file.h"
 
 #include <errno.h>
 #include <stdio.h>
@@ -60,18 +61,12 @@ int ReadFileBytes(const char* path, unsigned char** bytes, uint32_t* size)
 
 int WriteFileBytes(const char* path, const unsigned char* bytes, uint32_t size)
 {
-    FILE* f = IsStandardStream(path) ? stdout : fopen(path, "wb");
-    if (f == NULL)
+    ToolOutput out;
+    if (!OpenToolOutput(path, &out))
         return 0;
-    int ok = fwrite(bytes, 1, size, f) == size;
-    int error = errno;
-    if (f == stdout ? fflush(f) != 0 : fclose(f) != 0) {
-        ok = 0;
-        error = errno;
+    if (fwrite(bytes, 1, size, out.stream) != size) {
+        AbandonToolOutput(&out);
+        return 0;
     }
-    // A file this call made and could not fill is removed; nothing else is (not a folder it failed to open).
-    if (!ok && f != stdout)
-        remove(path);
-    errno = error;
-    return ok;
+    return CommitToolOutput(&out);
 }

@@ -2,7 +2,9 @@
 #include "file_bytes.h"
 #include "payload_decoder.h"
 #include "payload_format.h"
+#include "output_file.h"
 #include "payload_packer.h"
+#include "tool_arguments.h"
 #include "tool_output.h"
 
 #include <errno.h>
@@ -10,12 +12,22 @@
 #include <stdlib.h>
 #include <string.h>
 
-static const char kUsage[] =
-    "usage: zgpack pack IN OUT              pack a file into a payload\n"
-    "       zgpack unpack [--force] IN OUT  decode a payload with the utility's decoder\n"
-    "       zgpack --help | --version\n"
-    "IN or OUT \"-\" is standard input or output. unpack refuses an input that does not begin with\n"
-    "the usual payload header unless --force is given.\n";
+static const char kPackUsage[] = "zgpack pack IN OUT              pack a file into a payload\n";
+static const char kUnpackUsage[] = "zgpack unpack [--force] IN OUT  decode a payload with the utility's decoder\n";
+static const char kUsageNotes[] =
+    "       zgpack --help | --version | COMMAND --help\n"
+    "IN or OUT \"-\" is standard input or output; \"--\" ends the options, so that a name may begin with \"-\".\n"
+    "unpack refuses an input that does not begin with the usual payload header unless --force is given.\n";
+
+// The whole usage, or one command's line alone.
+static void PrintUsage(FILE* stream, const char* only)
+{
+    if (only != NULL) {
+        fprintf(stream, "usage: %s", only);
+        return;
+    }
+    fprintf(stream, "usage: %s       %s%s", kPackUsage, kUnpackUsage, kUsageNotes);
+}
 
 // How a message names a file: "-" is one of the standard streams.
 static const char* Shown(const char* path, const char* stream)
@@ -23,9 +35,10 @@ static const char* Shown(const char* path, const char* stream)
     return IsStandardStream(path) ? stream : path;
 }
 
-static int UsageError(const char* problem, const char* detail)
+static int UsageError(const char* problem, const char* detail, const char* only)
 {
-    fprintf(stderr, "zgpack: %s%s\n%s", problem, detail, kUsage);
+    fprintf(stderr, "zgpack: %s%s\n", problem, detail);
+    PrintUsage(stderr, only);
     return 2;
 }
 
@@ -76,19 +89,20 @@ static int Unpack(const char* inPath, const char* outPath, int force)
         fprintf(stderr, "zgpack: %s does not begin with the usual payload header; --force decodes it anyway\n", inPath);
         return 1;
     }
-    int toStdout = IsStandardStream(outPath);
-    FILE* out = toStdout ? stdout : fopen(outPath, "wb");
-    if (out == NULL) {
+    ToolOutput out;
+    if (!OpenToolOutput(outPath, &out)) {
         fprintf(stderr, "zgpack: can't create %s: %s\n", outPath, strerror(errno));
         free(payload);
         return 1;
     }
     errno = 0;
-    int ok = DecompressPayload(payload, length, out);
+    int ok = DecompressPayload(payload, length, out.stream);
     int failure = PayloadFailure();
     int error = errno;
     free(payload);
-    if ((toStdout ? fflush(out) != 0 : fclose(out) != 0) && ok) {
+    if (!ok) {
+        AbandonToolOutput(&out);
+    } else if (!CommitToolOutput(&out)) {
         ok = 0;
         failure = PD_FAIL_WRITE;
         error = errno;
@@ -98,36 +112,35 @@ static int Unpack(const char* inPath, const char* outPath, int force)
                 strerror(error != 0 ? error : EIO));
     else if (!ok)
         fprintf(stderr, "zgpack: %s: %s\n", inPath, PayloadFailureText(failure));
-    if (!ok) {
-        if (!toStdout)
-            remove(outPath);
-        return 1;
-    }
-    return 0;
+    return ok ? 0 : 1;
 }
 
 int main(int argc, char** argv)
 {
     IgnoreBrokenPipes();
     if (argc < 2)
-        return UsageError("no command given", "");
+        return UsageError("no command given", "", NULL);
     const char* command = argv[1];
     if (strcmp(command, "--help") == 0 || strcmp(command, "-h") == 0) {
-        fputs(kUsage, stdout);
+        PrintUsage(stdout, NULL);
         return FinishStandardOutput("zgpack") ? 0 : 1;
     }
     if (strcmp(command, "--version") == 0)
         return PrintToolVersion("zgpack");
-    if (strcmp(command, "pack") == 0) {
-        if (argc != 4)
-            return UsageError("pack takes IN and OUT", "");
-        return Pack(argv[2], argv[3]);
+    int pack = strcmp(command, "pack") == 0;
+    if (!pack && strcmp(command, "unpack") != 0)
+        return UsageError("unknown command: ", command, NULL);
+    const char* usage = pack ? kPackUsage : kUnpackUsage;
+    int count = argc - 2, force = 0;
+    const char* unknown;
+    ToolArguments read = ReadToolArguments(&count, argv + 2, pack ? NULL : "--force", &force, &unknown);
+    if (read == TOOL_ARGUMENTS_HELP) {
+        PrintUsage(stdout, usage);
+        return FinishStandardOutput("zgpack") ? 0 : 1;
     }
-    if (strcmp(command, "unpack") == 0) {
-        int force = argc > 2 && strcmp(argv[2], "--force") == 0;
-        if (argc != 4 + force)
-            return UsageError("unpack takes [--force] IN and OUT", "");
-        return Unpack(argv[2 + force], argv[3 + force], force);
-    }
-    return UsageError("unknown command: ", command);
+    if (read == TOOL_ARGUMENTS_UNKNOWN)
+        return UsageError("unknown option ", unknown, usage);
+    if (count != 2)
+        return UsageError(pack ? "pack takes IN and OUT" : "unpack takes [--force] IN and OUT", "", usage);
+    return pack ? Pack(argv[2], argv[3]) : Unpack(argv[2], argv[3], force);
 }

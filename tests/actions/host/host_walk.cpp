@@ -78,7 +78,7 @@ void LayOutInstallation(const HostInstall& install, const FolderFiles& files)
 std::map<std::string, std::string> PublisherValues(const HostInstall&)
 {
     std::map<std::string, std::string> values;
-    for (const char* name : {"ZoneVersion", "Version"}) {
+    for (const char* name : {"ZoneVersion", "Version", "UpdateLevel"}) {
         uint32_t type, size;
         char data[64];
         if (TwinGetRegistryValue(kMachineRoot, kPublisherKey, name, &type, data, sizeof data, &size))

@@ -62,8 +62,10 @@ TEST_P(HostWalk, EveryReleaseThatPassesTheGatesIsUpdated)
     ExpectArchive(files, "Maps.zgf", MapsAfter(release, TIDEWAR_PAYLOAD_DIR));
     ExpectArchive(files, "Pics.zgf", PicsAfter(release, TIDEWAR_PAYLOAD_DIR));
 
+    // The version values as REG_BINARY and the detection value beside them as REG_SZ.
     std::map<std::string, std::string> expectedValues = {{"ZoneVersion", std::string("3:1.3.3", 8)},
-                                                         {"Version", "3:" + std::string(release.versionValue, 6)}};
+                                                         {"Version", "3:" + std::string(release.versionValue, 6)},
+                                                         {"UpdateLevel", std::string("1:1.3.3", 8)}};
     EXPECT_EQ(expectedValues, PublisherValues(install));
 }
 

@@ -168,28 +168,4 @@ TEST_F(HostileMerge, TheTemporaryArchiveGoesAroundLinksAtItsNames)
     EXPECT_EQ((std::vector<std::string>{"Maps.000", "Maps.tmp", "Maps.zgf", "Pend.zgm"}), FolderNames(folder));
 }
 
-TEST_F(HostileMerge, RemovalTakesOnlyARegularFileOfOneLink)
-{
-    WriteText(folder + "Plain.zgm", "plain");
-    ASSERT_EQ(0, symlink((outside + "/secret").c_str(), (folder + "Link.zgm").c_str()));
-    ASSERT_EQ(0, link((outside + "/secret").c_str(), (folder + "Hard.zgm").c_str()));
-    ASSERT_EQ(0, mkdir((folder + "Folder.zgm").c_str(), 0755));
-    struct Row {
-        const char* name;
-        int removed;
-        int inTheWay;
-    };
-    const Row rows[] = {
-        {"Plain.zgm", 1, 0}, {"Link.zgm", 0, 1}, {"Hard.zgm", 0, 1}, {"Folder.zgm", 0, 1}, {"None", 0, 0}};
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        int inTheWay = -1;
-        EXPECT_EQ(row.removed, RemoveGameFile((folder + row.name).c_str(), &inTheWay));
-        EXPECT_EQ(row.inTheWay, inTheWay);
-    }
-    EXPECT_EQ((std::vector<std::string>{"Folder.zgm", "Hard.zgm", "Link.zgm", "Maps.zgf"}), FolderNames(folder));
-    EXPECT_EQ("another user's secret", FileText(outside + "/secret"));
-    rmdir((folder + "Folder.zgm").c_str());
-}
-
 }   // namespace

@@ -1,0 +1,61 @@
+#include "publisher_values.h"
+#include "registry.h"
+
+#include <stdint.h>
+#include <string.h>
+
+enum { PUBLISHER_VALUES_MAX = 8 };
+
+// The update's own release, the one its zip is named after; a registry rule compares it as a version.
+static const char kDetectionName[] = "UpdateLevel";
+static const char kDetectionLevel[] = "1.3.3";
+
+static RegistryRoot RowRoot(const ProcessAction* row)
+{
+    return (RegistryRoot)(uintptr_t)row->resourceOrRoot;
+}
+
+// A version value is stored as REG_BINARY with its terminating zero, as the game reads it.
+static RegistryValue VersionValue(const ProcessAction* row)
+{
+    RegistryValue value = {row->valueName, REGISTRY_BINARY, row->data, (uint32_t)strlen(row->data) + 1};
+    return value;
+}
+
+static RegistryValue DetectionValue(void)
+{
+    RegistryValue value = {kDetectionName, REGISTRY_STRING, kDetectionLevel, (uint32_t)sizeof kDetectionLevel};
+    return value;
+}
+
+void WriteRegistryRows(const ProcessAction* const* rows, int count)
+{
+    if (count <= 0)
+        return;
+    // The tables hold a row or two of values; more go ahead in steps of their own, the last with the
+    // detection value.
+    while (count > PUBLISHER_VALUES_MAX) {
+        RegistryValue values[PUBLISHER_VALUES_MAX];
+        for (int i = 0; i < PUBLISHER_VALUES_MAX; i++)
+            values[i] = VersionValue(rows[i]);
+        WriteRegistryValues(RowRoot(rows[0]), rows[0]->target, values, PUBLISHER_VALUES_MAX);
+        rows += PUBLISHER_VALUES_MAX;
+        count -= PUBLISHER_VALUES_MAX;
+    }
+    RegistryValue values[PUBLISHER_VALUES_MAX + 1];
+    for (int i = 0; i < count; i++)
+        values[i] = VersionValue(rows[i]);
+    values[count] = DetectionValue();
+    WriteRegistryValues(RowRoot(rows[0]), rows[0]->target, values, count + 1);
+}
+
+void MarkUpdateDone(ProcessActionTable table)
+{
+    for (const ProcessAction* row = table; row->flags != PA_END; row++) {
+        if ((row->flags & PA_FILE_MASK) == 0 && (row->flags & PA_ARCHIVE_MASK) == 0 && (row->flags & PA_REGISTRY)) {
+            RegistryValue value = DetectionValue();
+            WriteRegistryValues(RowRoot(row), row->target, &value, 1);
+            return;
+        }
+    }
+}

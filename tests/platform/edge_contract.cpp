@@ -1,0 +1,350 @@
+// The edge's contract table and its one runner, compiled into the host test program over the twin and into
+// the Wine test program over the Win32 code.
+#include "edge_contract.h"
+#include "files.h"
+#include "held_file.h"
+#include "log_file.h"
+#include "streams.h"
+#include "test_files.h"
+#include "transient_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+// clang-format off
+const EdgeCase kEdgeCases[] = {
+    // Transient files: created new, never over what holds the name.
+    {"CreateNewAtFreeName",             PLANT_NOTHING,   CALL_CREATE_NEW,         1,  0, "none",               SIDE_BOTH},
+    {"CreateNewOverFile",               PLANT_FILE,      CALL_CREATE_NEW,         0,  1, "file 1 old bytes",   SIDE_BOTH},
+    {"CreateNewOverReadOnlyFile",       PLANT_READ_ONLY, CALL_CREATE_NEW,         0,  1, "file 1 old bytes",   SIDE_BOTH},
+    {"CreateNewOverSymlink",            PLANT_SYMLINK,   CALL_CREATE_NEW,         0,  1, "link",               SIDE_BOTH},
+    {"CreateNewOverDanglingLink",       PLANT_DANGLING,  CALL_CREATE_NEW,         0,  1, "link",               SIDE_BOTH},
+    {"CreateNewOverHardLink",           PLANT_HARD_LINK, CALL_CREATE_NEW,         0,  1, "file 2 secret",      SIDE_BOTH},
+    {"CreateNewOverDirectory",          PLANT_DIRECTORY, CALL_CREATE_NEW,         0,  1, "dir",                SIDE_BOTH},
+    // The commit replaces the name itself, never what a link there leads to, and never a directory.
+    {"CommitToFreeName",                PLANT_NOTHING,   CALL_COMMIT,             1, -1, "file 1 new bytes",   SIDE_BOTH},
+    {"CommitReplacesFile",              PLANT_FILE,      CALL_COMMIT,             1, -1, "file 1 new bytes",   SIDE_BOTH},
+    {"CommitReplacesReadOnlyFile",      PLANT_READ_ONLY, CALL_COMMIT,             1, -1, "file 1 new bytes",   SIDE_BOTH},
+    {"CommitReplacesSymlinkItself",     PLANT_SYMLINK,   CALL_COMMIT,             1, -1, "file 1 new bytes",   SIDE_BOTH},
+    {"CommitReplacesDanglingLink",      PLANT_DANGLING,  CALL_COMMIT,             1, -1, "file 1 new bytes",   SIDE_BOTH},
+    {"CommitReplacesHardLinkName",      PLANT_HARD_LINK, CALL_COMMIT,             1, -1, "file 1 new bytes",   SIDE_BOTH},
+    {"CommitRefusesDirectory",          PLANT_DIRECTORY, CALL_COMMIT,             0, -1, "dir",                SIDE_BOTH},
+    {"WriteAtOverwritesAndWritesOn",    PLANT_NOTHING,   CALL_WRITE_AT,           1, -1, "file 1 new bytes",   SIDE_BOTH},
+    {"SealOfAnotherSizeFails",          PLANT_NOTHING,   CALL_SEAL_SHORT,         0, -1, "none",               SIDE_BOTH},
+    {"DiscardRemoves",                  PLANT_NOTHING,   CALL_DISCARD,            1, -1, "none",               SIDE_BOTH},
+    {"CommitRefusesSwappedFile",        PLANT_NOTHING,   CALL_COMMIT_AFTER_SWAP,  0, -1, "none",               SIDE_BOTH},
+    // Gone however the process ends before the commit. The host's kill is the twin's own planned end: a
+    // kill from outside is not the twin's to see.
+    {"GoneWhenTheProcessExits",         PLANT_NOTHING,   CALL_GONE_AT_EXIT,       1, -1, "none",               SIDE_BOTH},
+    {"GoneWhenTheProcessIsKilled",      PLANT_NOTHING,   CALL_GONE_AT_KILL,       1, -1, "none",               SIDE_BOTH},
+    // Held files: read through the handle, and never taken for what now holds their name.
+    {"HeldCommitKeepsItOpen",           PLANT_NOTHING,   CALL_COMMIT_HELD,        1, -1, "file 1 new bytes",   SIDE_BOTH},
+    {"HeldCommitReplacesSymlink",       PLANT_SYMLINK,   CALL_COMMIT_HELD,        1, -1, "file 1 new bytes",   SIDE_BOTH},
+    {"HeldDeleteRemovesIt",             PLANT_NOTHING,   CALL_HELD_DELETE,        1, -1, "none",               SIDE_BOTH},
+    {"HeldSeesItsNameReplaced",         PLANT_NOTHING,   CALL_HELD_NAME_REPLACED, 1, -1, "file 1 other bytes", SIDE_BOTH},
+    {"HeldSeesAnOutsideWrite",          PLANT_NOTHING,   CALL_HELD_WRITTEN_OUTSIDE, 1, -1, "file 1 other bytes", SIDE_BOTH},
+    // Only Windows' sharing keeps other programs out; the host has no such rule to hold.
+    {"HeldShutsOutOtherPrograms",       PLANT_NOTHING,   CALL_HELD_SHUTS_OUT,     1, -1, "file 1 new bytes",   SIDE_WINE},
+    // Checked files: acted on only when the name shows a regular file of the folder with one link.
+    {"RemoveFile",                      PLANT_FILE,      CALL_REMOVE,             1,  0, "none",               SIDE_BOTH},
+    {"RemoveReadOnlyFile",              PLANT_READ_ONLY, CALL_REMOVE,             1,  0, "none",               SIDE_BOTH},
+    // Under Wine nothing at all and a dangling link look alike until something is created there: a name
+    // where nothing can be opened counts as held.
+    {"RemoveNothing",                   PLANT_NOTHING,   CALL_REMOVE,             0,  1, "none",               SIDE_BOTH},
+    {"RemoveLeavesSymlink",             PLANT_SYMLINK,   CALL_REMOVE,             0,  1, "link",               SIDE_BOTH},
+    {"RemoveLeavesDanglingLink",        PLANT_DANGLING,  CALL_REMOVE,             0,  1, "link",               SIDE_BOTH},
+    {"RemoveLeavesHardLink",            PLANT_HARD_LINK, CALL_REMOVE,             0,  1, "file 2 secret",      SIDE_BOTH},
+    {"RemoveLeavesDirectory",           PLANT_DIRECTORY, CALL_REMOVE,             0,  1, "dir",                SIDE_BOTH},
+    {"ReplaceableNothing",              PLANT_NOTHING,   CALL_REPLACEABLE,        1, -1, "none",               SIDE_BOTH},
+    {"ReplaceableFile",                 PLANT_FILE,      CALL_REPLACEABLE,        1, -1, "file 1 old bytes",   SIDE_BOTH},
+    {"ReplaceableReadOnlyFile",         PLANT_READ_ONLY, CALL_REPLACEABLE,        1, -1, "file 1 old bytes",   SIDE_BOTH},
+    {"ReplaceableSymlink",              PLANT_SYMLINK,   CALL_REPLACEABLE,        1, -1, "link",               SIDE_BOTH},
+    {"ReplaceableDanglingLink",         PLANT_DANGLING,  CALL_REPLACEABLE,        1, -1, "link",               SIDE_BOTH},
+    {"ReplaceableHardLink",             PLANT_HARD_LINK, CALL_REPLACEABLE,        1, -1, "file 2 secret",      SIDE_BOTH},
+    {"NotReplaceableDirectory",         PLANT_DIRECTORY, CALL_REPLACEABLE,        0, -1, "dir",                SIDE_BOTH},
+    // Only Windows' sharing lets a program hold a file so that nothing may replace it.
+    {"NotReplaceableInUse",             PLANT_FILE,      CALL_REPLACEABLE_IN_USE, 0, -1, "file 1 old bytes",   SIDE_WINE},
+    {"OpenGameFile",                    PLANT_FILE,      CALL_OPEN_GAME_FILE,     1, -1, "file 1 old bytes",   SIDE_BOTH},
+    {"OpenReadOnlyGameFile",            PLANT_READ_ONLY, CALL_OPEN_GAME_FILE,     1, -1, "file 1 old bytes",   SIDE_BOTH},
+    {"OpenNothing",                     PLANT_NOTHING,   CALL_OPEN_GAME_FILE,     0, -1, "none",               SIDE_BOTH},
+    {"OpenRefusesSymlink",              PLANT_SYMLINK,   CALL_OPEN_GAME_FILE,     0, -1, "link",               SIDE_BOTH},
+    {"OpenRefusesDanglingLink",         PLANT_DANGLING,  CALL_OPEN_GAME_FILE,     0, -1, "link",               SIDE_BOTH},
+    {"OpenRefusesHardLink",             PLANT_HARD_LINK, CALL_OPEN_GAME_FILE,     0, -1, "file 2 secret",      SIDE_BOTH},
+    {"OpenRefusesDirectory",            PLANT_DIRECTORY, CALL_OPEN_GAME_FILE,     0, -1, "dir",                SIDE_BOTH},
+    {"FlushFolder",                     PLANT_NOTHING,   CALL_FLUSH_FOLDER,       1, -1, "none",               SIDE_BOTH},
+    // The log file: a new one starts with the UTF-8 mark, lines end in CR LF, a long line is cut.
+    {"LogNewFileStartsWithTheMark",     PLANT_NOTHING,   CALL_LOG_LINES,          1, -1,
+     "file 1 \xEF\xBB\xBF" "caf\xC3\xA9\r\nsecond\r\n",                                                         SIDE_BOTH},
+    {"LogAppendsToAFile",               PLANT_FILE,      CALL_LOG_LINES,          1, -1,
+     "file 1 old bytescaf\xC3\xA9\r\nsecond\r\n",                                                               SIDE_BOTH},
+    {"LogRefusesDirectory",             PLANT_DIRECTORY, CALL_LOG_LINES,          0, -1, "dir",                SIDE_BOTH},
+    {"LogCutsALongLine",                PLANT_NOTHING,   CALL_LOG_LONG_LINE,      1, -1, nullptr,              SIDE_BOTH},
+};
+// clang-format on
+const int kEdgeCaseCount = sizeof kEdgeCases / sizeof kEdgeCases[0];
+
+namespace {
+
+const char kNewBytes[] = "new bytes";
+const uint64_t kNewSize = sizeof kNewBytes - 1;
+
+struct Place {
+    std::string folder, game, name, beside, secret, missing;
+};
+
+// A transient file at path holding the new bytes; null when it could not be made.
+TransientFile* Written(const std::string& path)
+{
+    TransientFile* file = TransientFileCreateNew(path.c_str(), 0, nullptr);
+    if (file != nullptr && !TransientFileWrite(file, kNewBytes, kNewSize)) {
+        TransientFileDiscard(file);
+        return nullptr;
+    }
+    return file;
+}
+
+int SealAndCommit(TransientFile* file, const std::string& target)
+{
+    if (file == nullptr)
+        return 0;
+    if (!TransientFileSeal(file, kNewSize)) {
+        TransientFileDiscard(file);
+        return 0;
+    }
+    return TransientFileCommit(file, target.c_str());
+}
+
+// The new bytes committed held at the name; null when that failed.
+HeldFile* CommittedHeld(const Place& place)
+{
+    TransientFile* file = Written(place.beside);
+    HeldFile* held = nullptr;
+    if (file == nullptr)
+        return nullptr;
+    if (!TransientFileSeal(file, kNewSize)) {
+        TransientFileDiscard(file);
+        return nullptr;
+    }
+    if (!TransientFileCommitHeld(file, place.name.c_str(), &held))
+        return nullptr;
+    return held;
+}
+
+std::string ReadAll(FILE* stream)
+{
+    std::string bytes;
+    char buffer[256];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, stream)) > 0)
+        bytes.append(buffer, got);
+    StreamClose(stream);
+    return bytes;
+}
+
+std::string ReadThrough(const HeldFile* held)
+{
+    FILE* stream = HeldFileRead(held);
+    return stream != nullptr ? ReadAll(stream) : "<no stream>";
+}
+
+int Call(const EdgeCase& row, const Place& place, int* inTheWay)
+{
+    const char* name = place.name.c_str();
+    switch (row.call) {
+    case CALL_CREATE_NEW: {
+        TransientFile* file = TransientFileCreateNew(name, 0, inTheWay);
+        TransientFileDiscard(file);
+        return file != nullptr;
+    }
+    case CALL_COMMIT:
+        return SealAndCommit(Written(place.beside), place.name);
+    case CALL_COMMIT_HELD: {
+        HeldFile* held = CommittedHeld(place);
+        if (held == nullptr)
+            return 0;
+        EXPECT_STREQ(name, HeldFilePath(held));
+        EXPECT_EQ(1, HeldFileUnchanged(held));
+        EXPECT_EQ(1, HeldFileIsAtItsName(held));
+        EXPECT_EQ(kNewBytes, ReadThrough(held));
+        EXPECT_EQ(kNewBytes, ReadThrough(held)) << "each reading starts from the first byte";
+        HeldFileRelease(held);
+        return 1;
+    }
+    case CALL_WRITE_AT: {
+        TransientFile* file = TransientFileCreateNew(place.beside.c_str(), 0, nullptr);
+        if (file == nullptr)
+            return 0;
+        int written = TransientFileWrite(file, "xxxxxxxxx", 9) && TransientFileWriteAt(file, 0, "new", 3)
+                      && TransientFileWrite(file, " bytes", 6);
+        if (!written) {
+            TransientFileDiscard(file);
+            return 0;
+        }
+        return SealAndCommit(file, place.name);
+    }
+    case CALL_SEAL_SHORT: {
+        TransientFile* file = Written(place.name);
+        if (file == nullptr)
+            return -1;
+        int sealed = TransientFileSeal(file, kNewSize + 1);
+        TransientFileDiscard(file);
+        return sealed;
+    }
+    case CALL_DISCARD: {
+        TransientFile* file = Written(place.name);
+        EXPECT_NE("none", EdgeDescribe(place.name)) << "the open file is at its name";
+        TransientFileDiscard(file);
+        return file != nullptr;
+    }
+    case CALL_COMMIT_AFTER_SWAP: {
+        TransientFile* file = Written(place.beside);
+        if (file == nullptr || !TransientFileSeal(file, kNewSize))
+            return -1;
+        EXPECT_TRUE(EdgeOutsideMove(place.beside, place.game + "Moved.new"));
+        EXPECT_TRUE(EdgeOutsideWrite(place.beside, "other bytes"));
+        return TransientFileCommit(file, name);
+    }
+    case CALL_GONE_AT_EXIT:
+    case CALL_GONE_AT_KILL:
+        return EdgeChild(place.name, row.call == CALL_GONE_AT_KILL);
+    case CALL_HELD_DELETE: {
+        HeldFile* held = CommittedHeld(place);
+        if (held == nullptr)
+            return 0;
+        HeldFileDelete(held);
+        return 1;
+    }
+    case CALL_HELD_NAME_REPLACED: {
+        HeldFile* held = CommittedHeld(place);
+        if (held == nullptr)
+            return 0;
+        EXPECT_TRUE(EdgeOutsideMove(place.name, place.game + "Moved.dat"));
+        EXPECT_TRUE(EdgeOutsideWrite(place.name, "other bytes"));
+        int seen = !HeldFileIsAtItsName(held);
+        EXPECT_EQ(kNewBytes, ReadThrough(held)) << "read through its handle, not its name";
+        HeldFileDelete(held);
+        EXPECT_EQ("file 1 new bytes", EdgeDescribe(place.game + "Moved.dat"));
+        return seen;
+    }
+    case CALL_HELD_WRITTEN_OUTSIDE: {
+        HeldFile* held = CommittedHeld(place);
+        if (held == nullptr)
+            return 0;
+        EXPECT_TRUE(EdgeOutsideWrite(place.name, "other bytes"));
+        int seen = !HeldFileUnchanged(held) && !HeldFileIsAtItsName(held);
+        HeldFileDelete(held);
+        return seen;
+    }
+    case CALL_HELD_SHUTS_OUT: {
+        HeldFile* held = CommittedHeld(place);
+        if (held == nullptr)
+            return 0;
+        int shut = !EdgeOtherOpens(place.name, false) && !EdgeOtherOpens(place.name, true);
+        HeldFileRelease(held);
+        return shut;
+    }
+    case CALL_REMOVE:
+        return RemoveGameFile(name, inTheWay);
+    case CALL_REPLACEABLE:
+        return FileIsReplaceable(name);
+    case CALL_REPLACEABLE_IN_USE: {
+        void* holder = EdgeHoldExclusively(place.name);
+        EXPECT_NE(nullptr, holder);
+        int replaceable = FileIsReplaceable(name);
+        EdgeLetGo(holder);
+        return replaceable;
+    }
+    case CALL_OPEN_GAME_FILE: {
+        FILE* stream = StreamOpenGameFile(name);
+        return stream != nullptr && ReadAll(stream) == "old bytes";
+    }
+    case CALL_FLUSH_FOLDER:
+        return FlushFolderOf(name);
+    case CALL_LOG_LINES: {
+        if (!LogFileOpen(name))
+            return 0;
+        EXPECT_EQ(1, LogFileIsOpen());
+        LogFileAppendUtf8("caf\xC3\xA9");
+        LogFileAppendLocal("second");
+        LogFileClose();
+        return LogFileIsOpen() == 0;
+    }
+    case CALL_LOG_LONG_LINE: {
+        if (!LogFileOpen(name))
+            return 0;
+        LogFileAppendUtf8(std::string(LOG_LINE_ROOM + 100, 'a').c_str());
+        LogFileAppendUtf8("next");
+        LogFileClose();
+        return FileText(place.name) == "\xEF\xBB\xBF" + std::string(LOG_LINE_ROOM, 'a') + "\r\nnext\r\n";
+    }
+    }
+    return -1;
+}
+
+bool Plant(EdgePlanted planted, const Place& place)
+{
+    switch (planted) {
+    case PLANT_NOTHING:
+        return true;
+    case PLANT_FILE:
+        return WriteText(place.name, "old bytes");
+    case PLANT_READ_ONLY:
+        return WriteText(place.name, "old bytes") && EdgeMakeReadOnly(place.name);
+    case PLANT_SYMLINK:
+        return EdgeSymlink(place.secret, place.name);
+    case PLANT_DANGLING:
+        return EdgeSymlink(place.missing, place.name);
+    case PLANT_HARD_LINK:
+        return EdgeHardLink(place.secret, place.name);
+    case PLANT_DIRECTORY:
+        return EdgeMakeDirectory(place.name);
+    }
+    return false;
+}
+
+class EdgeContract : public testing::TestWithParam<int> {};
+
+TEST_P(EdgeContract, Holds)
+{
+    const EdgeCase& row = kEdgeCases[GetParam()];
+    if (row.side != SIDE_BOTH && row.side != kThisSide)
+        GTEST_SKIP() << "a case for the other side only";
+    Place place;
+    place.folder = EdgeFolder(row.label);
+    place.game = place.folder + "game" + kSeparator;
+    std::string outside = place.folder + "outside" + kSeparator;
+    ASSERT_TRUE(EdgeMakeDirectory(place.game) && EdgeMakeDirectory(outside));
+    place.name = place.game + "Game.dat";
+    place.beside = place.game + "Game.new";
+    place.secret = outside + "secret";
+    place.missing = outside + "missing";
+    ASSERT_TRUE(WriteText(place.secret, "secret"));
+    ASSERT_TRUE(Plant(row.planted, place));
+
+    int inTheWay = -1;
+    EXPECT_EQ(row.result, Call(row, place, row.inTheWay >= 0 ? &inTheWay : nullptr));
+    if (row.inTheWay >= 0) {
+        EXPECT_EQ(row.inTheWay, inTheWay);
+    }
+    if (row.after != nullptr) {
+        EXPECT_EQ(row.after, EdgeDescribe(place.name));
+    }
+    if (row.call != CALL_COMMIT_AFTER_SWAP) {
+        EXPECT_EQ("none", EdgeDescribe(place.beside)) << "no transient file is left beside";
+    }
+    std::string secret = EdgeDescribe(place.secret);
+    EXPECT_TRUE(secret == "file 1 secret" || secret == "file 2 secret") << secret;
+    EXPECT_EQ("none", EdgeDescribe(place.missing)) << "nothing is made where a dangling link leads";
+    EdgeFolderDone(place.folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, EdgeContract, testing::Range(0, kEdgeCaseCount),
+                         [](const testing::TestParamInfo<int>& info) { return kEdgeCases[info.param].label; });
+
+}   // namespace
+
+TransientFile* EdgeChildWrites(const std::string& path)
+{
+    return Written(path);
+}

@@ -1,0 +1,99 @@
+// The contract of platform/'s edge as one table of cases, run in-process on the host against the twin and
+// under Wine against the Win32 code: transient, held and checked files and the log file.
+// Each case plants something at one name of a scratch game folder, makes one call (or a short sequence),
+// and states what the call returns and what is at the name afterwards. Each test program supplies the
+// folder chores below in its own way; the few cases that one side cannot have say so in their row.
+#ifndef TIDEWAR_TESTS_PLATFORM_EDGE_CONTRACT_H
+#define TIDEWAR_TESTS_PLATFORM_EDGE_CONTRACT_H
+
+#include "transient_file.h"
+
+#include <string>
+
+// The side a case runs on: both, or the Wine side alone (where only the system's own sharing rules can show it).
+enum EdgeSide { SIDE_BOTH, SIDE_WINE, SIDE_HOST };
+
+// What is at the name before the call. The outside file (other bytes "secret") is in a folder beside the
+// game folder.
+enum EdgePlanted {
+    PLANT_NOTHING,
+    PLANT_FILE,        // "old bytes"
+    PLANT_READ_ONLY,   // "old bytes", read-only (as copied from a CD)
+    PLANT_SYMLINK,     // a symbolic link to the outside file
+    PLANT_DANGLING,    // a symbolic link to a missing name beside the outside file
+    PLANT_HARD_LINK,   // a second name of the outside file
+    PLANT_DIRECTORY,
+};
+
+// The call. The bytes a call writes are "new bytes".
+enum EdgeCall {
+    CALL_CREATE_NEW,             // TransientFileCreateNew at the name (*taken as inTheWay), then discarded
+    CALL_COMMIT,                 // a transient file beside it, written, sealed and committed to the name
+    CALL_COMMIT_HELD,            // the same, held: its path, unchanged, at its name, read through it, let go
+    CALL_WRITE_AT,               // written, overwritten at its start, written on, sealed, committed
+    CALL_SEAL_SHORT,             // sealed with one byte more expected than written, then discarded
+    CALL_DISCARD,                // created at the name, written, discarded
+    CALL_COMMIT_AFTER_SWAP,      // before the commit, a program outside moves the transient file away and
+                                 // puts other bytes at its name
+    CALL_GONE_AT_EXIT,           // a child process creates it at the name, writes and exits
+    CALL_GONE_AT_KILL,           // a child process creates it at the name, writes and is killed
+    CALL_HELD_DELETE,            // committed held at the name, then HeldFileDelete
+    CALL_HELD_NAME_REPLACED,     // committed held; outside, moved away and other bytes put at the name;
+                                 // still read through its handle; HeldFileDelete leaves the other file
+    CALL_HELD_WRITTEN_OUTSIDE,   // committed held; outside, its bytes replaced in place; HeldFileDelete
+    CALL_HELD_SHUTS_OUT,         // committed held; another program's open for writing or deleting fails
+    CALL_REMOVE,                 // RemoveGameFile
+    CALL_REPLACEABLE,            // FileIsReplaceable
+    CALL_REPLACEABLE_IN_USE,     // FileIsReplaceable while another program has it open, sharing nothing
+    CALL_OPEN_GAME_FILE,         // StreamOpenGameFile: 1 when a stream reads the name's bytes
+    CALL_FLUSH_FOLDER,           // FlushFolderOf
+    CALL_LOG_LINES,              // LogFileOpen, a UTF-8 line and a local one, LogFileClose
+    CALL_LOG_LONG_LINE,          // a line 100 bytes longer than LOG_LINE_ROOM: 1 when it is cut to it
+};
+
+struct EdgeCase {
+    const char* label;   // the test's name
+    EdgePlanted planted;
+    EdgeCall call;
+    int result;     // what the call returns (a pointer: 1 when not null)
+    int inTheWay;   // *inTheWay or *taken; -1 when the call has none
+    // What describes the name afterwards, as EdgeDescribe says it ("none", "dir", "link", "file 1 new
+    // bytes"); null: not looked at. Whatever was planted, the outside file and the missing name beside it
+    // are as they were.
+    const char* after;
+    EdgeSide side;
+};
+
+extern const EdgeCase kEdgeCases[];
+extern const int kEdgeCaseCount;
+
+// ---- what each test program defines ----
+
+extern const EdgeSide kThisSide;   // SIDE_WINE or SIDE_HOST
+extern const char kSeparator;      // of paths, '/' or '\'
+
+// A fresh empty folder for one case, with its trailing separator; and its removal with all in it.
+std::string EdgeFolder(const char* label);
+void EdgeFolderDone(const std::string& folder);
+// Plain chores of the test itself.
+bool EdgeMakeDirectory(const std::string& path);
+bool EdgeMakeReadOnly(const std::string& path);
+bool EdgeHardLink(const std::string& existing, const std::string& link);
+// What a program outside the edge does, past the system's sharing rules (outside.sh).
+bool EdgeSymlink(const std::string& target, const std::string& link);
+bool EdgeOutsideMove(const std::string& from, const std::string& to);
+bool EdgeOutsideWrite(const std::string& path, const char* text);
+// What is at path, not following a link: "none", "dir", "link", "other" or "file <links> <bytes>".
+std::string EdgeDescribe(const std::string& path);
+// Runs a child process that creates a transient file at path and writes to it, then exits (killed 0) or is
+// killed (1); true when it ran so.
+bool EdgeChild(const std::string& path, int killed);
+// The child's part, shared by both sides: the transient file made and written; null when it failed.
+TransientFile* EdgeChildWrites(const std::string& path);
+// Only where another program's sharing is the system's to refuse (Windows): whether one can open path for
+// writing, and for deleting; a program that holds path open sharing nothing until EdgeLetGo.
+bool EdgeOtherOpens(const std::string& path, bool forDelete);
+void* EdgeHoldExclusively(const std::string& path);
+void EdgeLetGo(void* holder);
+
+#endif
