@@ -98,8 +98,8 @@ std::string SnapshotText(const FolderState& state)
     std::string text;
     for (const auto& entry : state) {
         const FileState& file = entry.second;
-        text += file.kind + " " + std::to_string(file.size) + " " + file.digest + " " + file.entries + " "
-                + entry.first + "\n";
+        text += file.kind + " " + std::to_string(file.size) + " " + file.digest + " " + file.entries + " " + entry.first
+                + "\n";
     }
     return text;
 }
