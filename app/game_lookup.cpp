@@ -29,11 +29,11 @@ int LocateGame(void)
 {
     if (ReadRegistryValue(HKEY_LOCAL_MACHINE, kLobbyKey, "CurrentDirectory", gUpdate.destinationDir,
                           sizeof gUpdate.destinationDir, REG_SZ)
-        != ERROR_SUCCESS)
+        != REGISTRY_FOUND)
         return 0;
     if (ReadRegistryValue(HKEY_LOCAL_MACHINE, kLobbyKey, "File", gUpdate.gameFileName, sizeof gUpdate.gameFileName,
                           REG_SZ)
-        != ERROR_SUCCESS)
+        != REGISTRY_FOUND)
         return 0;
 
     size_t length = strlen(gUpdate.destinationDir);

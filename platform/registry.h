@@ -8,10 +8,16 @@
 // A predefined root key (HKEY_LOCAL_MACHINE and the like) as a value.
 typedef void* RegistryRoot;
 
-// Reads one value of the given type into buffer; returns the system's status (0 for success). A value
-// that leaves no terminator inside the buffer is refused with ERROR_MORE_DATA.
-long ReadRegistryValue(RegistryRoot root, const char* subKey, const char* valueName, char* buffer, uint32_t bufferSize,
-                       uint32_t type);
+// What a read of a value found: the edge's own words for the system's statuses.
+enum RegistryStatus {
+    REGISTRY_FOUND,      // the value is in the buffer, its terminator within it
+    REGISTRY_MISSING,    // no such key or value, or none that may be read
+    REGISTRY_TOO_LONG,   // the value leaves no room for its terminator in the buffer
+};
+
+// Reads one value of the given type into buffer; the buffer is empty unless the value was found.
+RegistryStatus ReadRegistryValue(RegistryRoot root, const char* subKey, const char* valueName, char* buffer,
+                                 uint32_t bufferSize, uint32_t type);
 
 // One value to store: its name, its type (REG_BINARY, REG_SZ and the like, as the system numbers them) and
 // its data.

@@ -4,25 +4,30 @@
 #include <windows.h>
 #include <string.h>
 
-long ReadRegistryValue(RegistryRoot root, const char* subKey, const char* valueName, char* buffer, uint32_t bufferSize,
-                       uint32_t type)
+RegistryStatus ReadRegistryValue(RegistryRoot root, const char* subKey, const char* valueName, char* buffer,
+                                 uint32_t bufferSize, uint32_t type)
 {
+    if (bufferSize == 0)
+        return REGISTRY_TOO_LONG;
+    buffer[0] = '\0';
     HKEY key;
-    LONG status = RegOpenKeyExA((HKEY)root, subKey, 0, KEY_READ, &key);
-    if (status != ERROR_SUCCESS)
-        return status;
+    if (RegOpenKeyExA((HKEY)root, subKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return REGISTRY_MISSING;
     // The registry hands back a string's bytes as stored: one stored without its terminator, filling the
     // whole buffer, would leave the buffer unterminated.
     memset(buffer, 0, bufferSize);
     DWORD size = bufferSize;
     DWORD valueType = type;
-    status = RegQueryValueExA(key, valueName, NULL, &valueType, (BYTE*)buffer, &size);
+    LONG status = RegQueryValueExA(key, valueName, NULL, &valueType, (BYTE*)buffer, &size);
     RegCloseKey(key);
-    if (status == ERROR_SUCCESS && memchr(buffer, '\0', bufferSize) == NULL)
-        status = ERROR_MORE_DATA;
-    if (status != ERROR_SUCCESS)
+    RegistryStatus found = REGISTRY_FOUND;
+    if (status == ERROR_MORE_DATA || (status == ERROR_SUCCESS && memchr(buffer, '\0', bufferSize) == NULL))
+        found = REGISTRY_TOO_LONG;
+    else if (status != ERROR_SUCCESS)
+        found = REGISTRY_MISSING;
+    if (found != REGISTRY_FOUND)
         buffer[0] = '\0';
-    return status;
+    return found;
 }
 
 void WriteRegistryValues(RegistryRoot root, const char* subKey, const RegistryValue* values, int count)

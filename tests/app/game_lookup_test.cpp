@@ -96,9 +96,9 @@ TEST_F(GameLookupTest, ValuesThatDoNotFitAreRefused)
 
     char buffer[8];
     ASSERT_TRUE(SetLobbyValueRaw("File", "12345678", 8, REG_BINARY));
-    EXPECT_EQ(ERROR_MORE_DATA, ReadRegistryValue(HKEY_LOCAL_MACHINE, kTestLobbyKey, "File", buffer, 8, REG_SZ));
+    EXPECT_EQ(REGISTRY_TOO_LONG, ReadRegistryValue(HKEY_LOCAL_MACHINE, kTestLobbyKey, "File", buffer, 8, REG_SZ));
     char roomy[9];
-    EXPECT_EQ(ERROR_SUCCESS, ReadRegistryValue(HKEY_LOCAL_MACHINE, kTestLobbyKey, "File", roomy, 9, REG_SZ));
+    EXPECT_EQ(REGISTRY_FOUND, ReadRegistryValue(HKEY_LOCAL_MACHINE, kTestLobbyKey, "File", roomy, 9, REG_SZ));
     EXPECT_STREQ("12345678", roomy);
 }
 

@@ -80,6 +80,17 @@ const EdgeCase kEdgeCases[] = {
      "file 1 old bytescaf\xC3\xA9\r\nsecond\r\n",                                                               SIDE_BOTH},
     {"LogRefusesDirectory",             PLANT_DIRECTORY, CALL_LOG_LINES,          0, -1, "dir",                SIDE_BOTH},
     {"LogCutsALongLine",                PLANT_NOTHING,   CALL_LOG_LONG_LINE,      1, -1, nullptr,              SIDE_BOTH},
+    // The registry, in the edge's own words: a value is found only with its terminator inside the buffer.
+    {"ReadValue",                       PLANT_VALUE,     CALL_READ_VALUE,         REGISTRY_FOUND,     -1, "Tidewar.exe",  SIDE_BOTH},
+    {"ReadValueTooLong",                PLANT_LONG_VALUE, CALL_READ_VALUE,        REGISTRY_TOO_LONG,  -1, "",             SIDE_BOTH},
+    {"ReadValueWithRoom",               PLANT_LONG_VALUE, CALL_READ_VALUE_ROOMY,  REGISTRY_FOUND,     -1, "Tidewar2.exe", SIDE_BOTH},
+    {"ReadUnterminatedValue",           PLANT_UNTERMINATED_VALUE, CALL_READ_VALUE, REGISTRY_TOO_LONG, -1, "",             SIDE_BOTH},
+    {"ReadUnterminatedValueWithRoom",   PLANT_UNTERMINATED_VALUE, CALL_READ_VALUE_ROOMY, REGISTRY_FOUND, -1, "Tidewar1.exe", SIDE_BOTH},
+    {"ReadMissingValue",                PLANT_KEY,       CALL_READ_VALUE,         REGISTRY_MISSING,   -1, "",             SIDE_BOTH},
+    {"ReadMissingKey",                  PLANT_NOTHING,   CALL_READ_VALUE,         REGISTRY_MISSING,   -1, "",             SIDE_BOTH},
+    {"WriteValues",                     PLANT_KEY,       CALL_WRITE_VALUES,       1,                  -1, nullptr,        SIDE_BOTH},
+    // A key that is not there is passed over, and not made.
+    {"WriteValuesToMissingKey",         PLANT_NOTHING,   CALL_WRITE_VALUES,       0,                  -1, nullptr,        SIDE_BOTH},
 };
 // clang-format on
 const int kEdgeCaseCount = sizeof kEdgeCases / sizeof kEdgeCases[0];
@@ -91,7 +102,34 @@ const uint64_t kNewSize = sizeof kNewBytes - 1;
 
 struct Place {
     std::string folder, game, name, beside, secret, missing;
+    std::string key;   // the registry cases' scratch key
 };
+
+bool IsRegistryCall(EdgeCall call)
+{
+    return call == CALL_READ_VALUE || call == CALL_READ_VALUE_ROOMY || call == CALL_WRITE_VALUES;
+}
+
+// A registry read: its status, and the buffer's text in *text.
+int ReadValue(const Place& place, uint32_t room, std::string* text)
+{
+    char buffer[16];
+    memset(buffer, 'x', sizeof buffer);
+    RegistryStatus status = ReadRegistryValue(kEdgeRoot, place.key.c_str(), "File", buffer, room, REGISTRY_STRING);
+    EXPECT_EQ('x', buffer[room]) << "nothing is written past the buffer";
+    buffer[room] = '\0';
+    *text = buffer;
+    return status;
+}
+
+int WriteValues(const Place& place)
+{
+    const RegistryValue values[] = {{"Version", REGISTRY_BINARY, "1.3.3", 5},
+                                    {"UpdateLevel", REGISTRY_STRING, "1.3.3", 6}};
+    WriteRegistryValues(kEdgeRoot, place.key.c_str(), values, 2);
+    return EdgeValue(place.key, "Version") == "3 1.3.3"
+           && EdgeValue(place.key, "UpdateLevel") == std::string("1 1.3.3", 8);
+}
 
 // A transient file at path holding the new bytes; null when it could not be made.
 TransientFile* Written(const std::string& path)
@@ -270,6 +308,10 @@ int Call(const EdgeCase& row, const Place& place, int* inTheWay)
         LogFileClose();
         return LogFileIsOpen() == 0;
     }
+    case CALL_READ_VALUE:
+    case CALL_READ_VALUE_ROOMY:
+    case CALL_WRITE_VALUES:
+        return -1;   // the runner makes the registry's calls, which have no name in the folder
     case CALL_LOG_LONG_LINE: {
         if (!LogFileOpen(name))
             return 0;
@@ -285,6 +327,14 @@ int Call(const EdgeCase& row, const Place& place, int* inTheWay)
 bool Plant(EdgePlanted planted, const Place& place)
 {
     switch (planted) {
+    case PLANT_KEY:
+        return EdgeCreateKey(place.key);
+    case PLANT_VALUE:
+        return EdgeCreateKey(place.key) && EdgeSetValue(place.key, "File", REGISTRY_STRING, "Tidewar.exe", 12);
+    case PLANT_LONG_VALUE:
+        return EdgeCreateKey(place.key) && EdgeSetValue(place.key, "File", REGISTRY_STRING, "Tidewar2.exe", 13);
+    case PLANT_UNTERMINATED_VALUE:
+        return EdgeCreateKey(place.key) && EdgeSetValue(place.key, "File", REGISTRY_BINARY, "Tidewar1.exe", 12);
     case PLANT_NOTHING:
         return true;
     case PLANT_FILE:
@@ -320,7 +370,23 @@ TEST_P(EdgeContract, Holds)
     place.secret = outside + "secret";
     place.missing = outside + "missing";
     ASSERT_TRUE(WriteText(place.secret, "secret"));
+    place.key = EdgeRegistryKey(row.label, place.folder);
     ASSERT_TRUE(Plant(row.planted, place));
+    if (IsRegistryCall(row.call)) {
+        std::string text;
+        if (row.call == CALL_WRITE_VALUES) {
+            EXPECT_EQ(row.result, WriteValues(place));
+            if (row.planted == PLANT_NOTHING) {
+                EXPECT_EQ("none", EdgeValue(place.key, "Version")) << "no key is made";
+            }
+        } else {
+            EXPECT_EQ(row.result, ReadValue(place, row.call == CALL_READ_VALUE ? 12 : 13, &text));
+            EXPECT_EQ(row.after, text);
+        }
+        EdgeRegistryDone(place.key);
+        EdgeFolderDone(place.folder);
+        return;
+    }
 
     int inTheWay = -1;
     EXPECT_EQ(row.result, Call(row, place, row.inTheWay >= 0 ? &inTheWay : nullptr));

@@ -1,13 +1,15 @@
 // The contract of platform/'s edge as one table of cases, run in-process on the host against the twin and
-// under Wine against the Win32 code: transient, held and checked files and the log file.
+// under Wine against the Win32 code: transient, held and checked files, the log file and the registry.
 // Each case plants something at one name of a scratch game folder, makes one call (or a short sequence),
 // and states what the call returns and what is at the name afterwards. Each test program supplies the
 // folder chores below in its own way; the few cases that one side cannot have say so in their row.
 #ifndef TIDEWAR_TESTS_PLATFORM_EDGE_CONTRACT_H
 #define TIDEWAR_TESTS_PLATFORM_EDGE_CONTRACT_H
 
+#include "registry.h"
 #include "transient_file.h"
 
+#include <stdint.h>
 #include <string>
 
 // The side a case runs on: both, or the Wine side alone (where only the system's own sharing rules can show it).
@@ -23,6 +25,11 @@ enum EdgePlanted {
     PLANT_DANGLING,    // a symbolic link to a missing name beside the outside file
     PLANT_HARD_LINK,   // a second name of the outside file
     PLANT_DIRECTORY,
+    // For the registry cases: the case's scratch key, and in it the value "File" as stored.
+    PLANT_KEY,                  // the key alone
+    PLANT_VALUE,                // "Tidewar.exe" and its terminator: 12 bytes
+    PLANT_LONG_VALUE,           // "Tidewar2.exe" and its terminator: 13 bytes
+    PLANT_UNTERMINATED_VALUE,   // "Tidewar1.exe" with no terminator: 12 bytes
 };
 
 // The call. The bytes a call writes are "new bytes".
@@ -49,6 +56,9 @@ enum EdgeCall {
     CALL_FLUSH_FOLDER,           // FlushFolderOf
     CALL_LOG_LINES,              // LogFileOpen, a UTF-8 line and a local one, LogFileClose
     CALL_LOG_LONG_LINE,          // a line 100 bytes longer than LOG_LINE_ROOM: 1 when it is cut to it
+    CALL_READ_VALUE,             // ReadRegistryValue of "File" into 12 bytes: its status
+    CALL_READ_VALUE_ROOMY,       // the same into 13 bytes
+    CALL_WRITE_VALUES,           // WriteRegistryValues of a binary and a string value: 1 when both read back
 };
 
 struct EdgeCase {
@@ -58,8 +68,8 @@ struct EdgeCase {
     int result;     // what the call returns (a pointer: 1 when not null)
     int inTheWay;   // *inTheWay or *taken; -1 when the call has none
     // What describes the name afterwards, as EdgeDescribe says it ("none", "dir", "link", "file 1 new
-    // bytes"); null: not looked at. Whatever was planted, the outside file and the missing name beside it
-    // are as they were.
+    // bytes"), or for a registry read what the buffer holds; null: not looked at. Whatever was planted, the
+    // outside file and the missing name beside it are as they were.
     const char* after;
     EdgeSide side;
 };
@@ -95,5 +105,15 @@ TransientFile* EdgeChildWrites(const std::string& path);
 bool EdgeOtherOpens(const std::string& path, bool forDelete);
 void* EdgeHoldExclusively(const std::string& path);
 void EdgeLetGo(void* holder);
+
+// The registry: a root whose keys the cases may make and remove, a scratch key of it for one case (not yet
+// made), and the chores that lay it out and read it back as the system stores it.
+extern const RegistryRoot kEdgeRoot;
+std::string EdgeRegistryKey(const char* label, const std::string& folder);
+bool EdgeCreateKey(const std::string& subKey);
+bool EdgeSetValue(const std::string& subKey, const char* name, uint32_t type, const void* data, uint32_t size);
+// The value's type and bytes as "<type> <bytes>"; "none" when it is not there.
+std::string EdgeValue(const std::string& subKey, const char* name);
+void EdgeRegistryDone(const std::string& subKey);
 
 #endif

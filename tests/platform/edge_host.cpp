@@ -119,3 +119,35 @@ void* EdgeHoldExclusively(const std::string&)
 }
 
 void EdgeLetGo(void*) {}
+
+// HKEY_CURRENT_USER's value; the twin's registry is a folder of the case's own.
+const RegistryRoot kEdgeRoot = (RegistryRoot)(uintptr_t)0x80000001u;
+
+std::string EdgeRegistryKey(const char* label, const std::string& folder)
+{
+    std::string registry = folder + "registry";
+    EdgeMakeDirectory(registry);
+    TwinUseRegistryFolder(registry.c_str());
+    return std::string("Software\\TidewarEdgeContract\\") + label;
+}
+
+bool EdgeCreateKey(const std::string& subKey)
+{
+    return TwinCreateRegistryKey(kEdgeRoot, subKey.c_str()) != 0;
+}
+
+bool EdgeSetValue(const std::string& subKey, const char* name, uint32_t type, const void* data, uint32_t size)
+{
+    return TwinSetRegistryValue(kEdgeRoot, subKey.c_str(), name, type, data, size) != 0;
+}
+
+std::string EdgeValue(const std::string& subKey, const char* name)
+{
+    uint32_t type, size;
+    char data[64];
+    if (!TwinGetRegistryValue(kEdgeRoot, subKey.c_str(), name, &type, data, sizeof data, &size))
+        return "none";
+    return std::to_string(type) + " " + std::string(data, size);
+}
+
+void EdgeRegistryDone(const std::string&) {}   // the case's folder goes with it

@@ -163,6 +163,46 @@ void EdgeLetGo(void* holder)
         CloseHandle(holder);
 }
 
+const RegistryRoot kEdgeRoot = (RegistryRoot)HKEY_CURRENT_USER;
+
+std::string EdgeRegistryKey(const char* label, const std::string&)
+{
+    std::string key = std::string("Software\\TidewarEdgeContract\\") + label;
+    RegDeleteTreeA(HKEY_CURRENT_USER, key.c_str());
+    return key;
+}
+
+bool EdgeCreateKey(const std::string& subKey)
+{
+    HKEY key;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, subKey.c_str(), 0, NULL, 0, KEY_WRITE, NULL, &key, NULL) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+}
+
+bool EdgeSetValue(const std::string& subKey, const char* name, uint32_t type, const void* data, uint32_t size)
+{
+    return RegSetKeyValueA(HKEY_CURRENT_USER, subKey.c_str(), name, type, data, size) == ERROR_SUCCESS;
+}
+
+std::string EdgeValue(const std::string& subKey, const char* name)
+{
+    DWORD type, size;
+    char data[64];
+    size = sizeof data;
+    if (RegGetValueA(HKEY_CURRENT_USER, subKey.c_str(), name, RRF_RT_ANY | RRF_NOEXPAND, &type, data, &size)
+        != ERROR_SUCCESS)
+        return "none";
+    return std::to_string(type) + " " + std::string(data, size);
+}
+
+void EdgeRegistryDone(const std::string& subKey)
+{
+    RegDeleteTreeA(HKEY_CURRENT_USER, subKey.c_str());
+    RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\TidewarEdgeContract");   // once it holds no other case's key
+}
+
 // The program is also the child of EdgeChild: --edge-child PATH exit|wait.
 int main(int argc, char** argv)
 {

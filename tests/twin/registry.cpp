@@ -9,8 +9,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// The system's status codes that the readers look at.
-enum { STATUS_SUCCESS = 0, STATUS_NOT_FOUND = 2, STATUS_MORE_DATA = 234 };
 enum { VALUE_ROOM = 4096 };
 
 static char sFolder[PATH_SIZE];
@@ -116,21 +114,23 @@ int TwinGetRegistryValue(RegistryRoot root, const char* subKey, const char* valu
     return 1;
 }
 
-long ReadRegistryValue(RegistryRoot root, const char* subKey, const char* valueName, char* buffer, uint32_t bufferSize,
-                       uint32_t)
+RegistryStatus ReadRegistryValue(RegistryRoot root, const char* subKey, const char* valueName, char* buffer,
+                                 uint32_t bufferSize, uint32_t)
 {
     TwinCallFails(TWIN_CALL_OTHER);
-    if (!KeyExists(root, subKey))
-        return STATUS_NOT_FOUND;
+    if (bufferSize == 0)
+        return REGISTRY_TOO_LONG;
     memset(buffer, 0, bufferSize);
+    if (!KeyExists(root, subKey))
+        return REGISTRY_MISSING;
     uint32_t type;
     int tooLong;
-    long status = STATUS_SUCCESS;
+    RegistryStatus status = REGISTRY_FOUND;
     if (ReadValue(root, subKey, valueName, &type, buffer, bufferSize, &tooLong) < 0)
-        status = tooLong ? STATUS_MORE_DATA : STATUS_NOT_FOUND;
+        status = tooLong ? REGISTRY_TOO_LONG : REGISTRY_MISSING;
     else if (memchr(buffer, '\0', bufferSize) == nullptr)
-        status = STATUS_MORE_DATA;   // no terminator inside the buffer, as the Windows side refuses it
-    if (status != STATUS_SUCCESS && bufferSize != 0)
+        status = REGISTRY_TOO_LONG;   // no terminator inside the buffer
+    if (status != REGISTRY_FOUND)
         buffer[0] = '\0';
     return status;
 }
