@@ -32,7 +32,20 @@ bench_init() {
   root=$WINEPREFIX/drive_c/tidewar-$1
   root_win="C:\\tidewar-$1"
   rm -rf "$root"
-  mkdir -p "$root/outside" "$root/away" "$root/logs" "$root/notepad"
+  mkdir -p "$root/away" "$root/logs" "$root/notepad"
+  # The canary's folder lies outside the build tree as well, reached through a link where the file system is
+  # the same one (a hard link to the canary needs that): a search through the tree by other work on the
+  # machine, which follows no link, would read it and look like the update's doing.
+  local apart
+  apart=/var/tmp/tidewar-outside-$(printf %s "$root" | sha256sum | cut -c1-16)
+  rm -rf "$apart"
+  mkdir -p "$apart"
+  if [ "$(stat -c %d "$apart")" = "$(stat -c %d "$root")" ]; then
+    ln -s "$apart" "$root/outside"
+  else
+    rmdir "$apart"
+    mkdir "$root/outside"
+  fi
   game=$root/Game
   game_win=$root_win\\Game
   cp "$tw_build/TidewarUpdate.exe" "$root/TidewarUpdate.exe"
