@@ -72,6 +72,11 @@ char* StringResourceAdd(StringResource* pool, const char* name);
 // *pool receives the StringResource over its name area.
 unsigned char* NewArchiveHeader(uint32_t slots, uint32_t nameBytes, StringResource** pool);
 
+// Removes the leftovers of earlier runs at base.tmp, base.000, ... up to the first free name: each a regular
+// file of the game folder with one link, checked on its handle and removed through it (files.h); anything
+// else at a name stays and is gone around.
+void RemoveLeftoverTempArchives(const char* archivePath);
+
 // Fills tempPath with the first of base.tmp, base.000, base.001, ... beside the archive that does not
 // exist, and returns it.
 char* ChooseTempName(const char* archivePath, char tempPath[PATH_SIZE]);

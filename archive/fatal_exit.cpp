@@ -1,5 +1,6 @@
 // The one way the archive code gives up: clean up, tell the user, end with the error's exit code.
 #include "archive.h"
+#include "game_folder_check.h"
 
 #include <stdarg.h>
 #include <stdio.h>
@@ -7,6 +8,8 @@
 
 void FatalExit(int exitCode, const char* format, ...)
 {
+    // A file that no longer reads as it should because the game folder was swapped is named as the folder.
+    RequireGameFolder();
     // Room for every message the archive code makes (two names of 259 characters and the text);
     // a longer one goes to the heap so that no message is cut.
     char fixed[1024];

@@ -46,6 +46,7 @@ TransientFile* CreateTempArchive(const char* tempPath, const unsigned char* bloc
 
 TransientFile* CreateTempArchiveBeside(const char* archivePath, const unsigned char* block, char tempPath[PATH_SIZE])
 {
+    RemoveLeftoverTempArchives(archivePath);
     unsigned number = 0;
     for (;;) {
         ChooseTempNameFrom(archivePath, &number, tempPath);   // ends the process once no name fits

@@ -1,6 +1,7 @@
 // The rebuild row: pending files and the old archive's other entries go into a temporary archive,
 // which then takes the archive's place in one step.
 #include "archive.h"
+#include "game_folder_check.h"
 #include "game_path.h"
 #include "pending_walk.h"
 #include "path_split.h"
@@ -207,6 +208,7 @@ void RebuildArchive(const char* target)
     rebuild.newBlock = NewArchiveHeader(rebuild.slots, (uint32_t)nameBytes, &rebuild.pool);
     rebuild.oldIndex = BuildNameIndex(rebuild.oldBlock);
 
+    RequireGameFolder();
     rebuild.tempFile = CreateTempArchiveBeside(rebuild.archivePath, rebuild.newBlock, rebuild.tempPath);
     CleanupListAdd(rebuild.tempPath);
     rebuild.dataOffset = DirectoryHeader(rebuild.newBlock)->directorySize;
@@ -224,7 +226,10 @@ void RebuildArchive(const char* target)
     free(rebuild.oldBlock);
 
     // One step: there is no moment at which only the temporary file holds the archive's content.
-    if (!TransientFileCommit(rebuild.tempFile, rebuild.archivePath))
+    RequireGameFolder();
+    if (!TransientFileCommit(rebuild.tempFile, rebuild.archivePath)) {
+        RequireGameFolder();   // a folder swapped in the instant before the rename is named as such
         FatalExit(13, "Write Error with %s!\n", rebuild.archivePath);
+    }
     FileProcessListFree();
 }

@@ -2,6 +2,7 @@
 #include "archive.h"
 #include "path_exists.h"
 #include "path_split.h"
+#include "files.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -19,6 +20,15 @@ static void TempCandidate(const char* archivePath, unsigned number, char candida
         snprintf(candidate, CANDIDATE_SIZE, "%.*s.tmp", stemLength, archivePath);
     else
         snprintf(candidate, CANDIDATE_SIZE, "%.*s.%03u", stemLength, archivePath, number - 1);
+}
+
+void RemoveLeftoverTempArchives(const char* archivePath)
+{
+    char candidate[CANDIDATE_SIZE];
+    unsigned number = 0;
+    for (TempCandidate(archivePath, number++, candidate); strlen(candidate) < PATH_SIZE && PathExists(candidate);
+         TempCandidate(archivePath, number++, candidate))
+        RemoveGameFile(candidate, nullptr);
 }
 
 char* ChooseTempNameFrom(const char* archivePath, unsigned* number, char tempPath[PATH_SIZE])

@@ -1,6 +1,7 @@
 // Stand-in of files.h for host tests: a name is checked without following a link at it, and removed only
 // while it leads to the file checked. A removal and the folder's flush are calls that twin.h can fail.
 #include "files.h"
+#include "game_folder.h"
 #include "twin_inside.h"
 #include "path_buffer.h"
 #include "path_split.h"
@@ -68,7 +69,7 @@ int RemoveGameFile(const char* path, int* inTheWay)
     struct stat info;
     if (file >= 0 && fstat(file, &info) == 0) {
         if (S_ISREG(info.st_mode) && info.st_nlink == 1)
-            removed = RemoveNameAt(folder, base, file);
+            removed = GameFolderInPlace() && RemoveNameAt(folder, base, file);
         else if (inTheWay != nullptr)
             *inTheWay = 1;
     } else if (file < 0 && errno == ENOENT && inTheWay != nullptr) {

@@ -6,6 +6,7 @@
 #include "transient_file.h"
 #include "twin_inside.h"
 #include "path_buffer.h"
+#include "game_folder.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -160,7 +161,8 @@ int TransientFileSealAhead(TransientFile* file, uint64_t expectedSize)
 static int PutInPlace(TransientFile* file, const char* targetPath)
 {
     return FlushSealed(file) && !TwinCallFails(TWIN_CALL_RENAME) && fflush(file->stream) == 0
-           && NameLeadsTo(fileno(file->stream), file->path) && rename(file->path, targetPath) == 0;
+           && NameLeadsTo(fileno(file->stream), file->path) && GameFolderInPlace()
+           && rename(file->path, targetPath) == 0;
 }
 
 int TransientFileCommit(TransientFile* file, const char* targetPath)
