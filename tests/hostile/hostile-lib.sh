@@ -85,6 +85,11 @@ lay_out() {
   if [ -n "$game_owner" ]; then chown -R "$game_owner" "$game"; fi
 }
 
+# state DIR: the judge's snapshot of DIR, one line per entry: its kind, size, digests and name.
+state() {
+  "$judge" snapshot "$1"
+}
+
 # archive_digest FILE: the digest of an archive's entries' names and bytes ("-": not a whole, valid archive).
 archive_digest() {
   "$judge" entries "$1"
