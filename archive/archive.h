@@ -22,9 +22,25 @@ enum {
     COPY_BUFFER_SIZE = 8192
 };
 
+// Every way the archive code gives up, each ending the process with an exit code of its own
+// (kFatalExitCodes[error]) and its own message, given where it is raised.
+enum FatalError {
+    FATAL_NAME_POOL_FULL,    // "No more space in string resource 0x%p! Falied on '%s'!\n": a name does not fit
+    FATAL_NAME_POOL_ALLOC,   // "Can't alloc string resource of %d bytes!\n"
+    FATAL_LIST_ALLOC,        // "Can't calloc FileProcessList header!\n"
+    FATAL_HEADER_ALLOC,      // "Can't malloc file header!\n": the new archive's header block
+    FATAL_TEMP_CREATE,       // "Can't create %s!\n": the temporary archive
+    FATAL_WRITE,             // "Write Error with %s!\n": the temporary archive, or its rename into place
+    FATAL_OPEN,              // "Can't open %s!\n": the archive
+    FATAL_READ,              // "Read Error with %s!\n": the archive or a queued file
+    FATAL_NOT_ZGF,           // "%s is not a valid ZGF file!\n"
+    FATAL_ERRORS
+};
+extern const int kFatalExitCodes[FATAL_ERRORS];
+
 // Reports the message in an ownerless error box captioned "Tidewar Update" after closing every stream
-// and deleting every CleanupList path, then ends the process with exitCode.
-[[noreturn]] void FatalExit(int exitCode, const char* format, ...) PRINTF_LIKE(2, 3);
+// and deleting every CleanupList path, then ends the process with the error's exit code.
+[[noreturn]] void FatalExit(FatalError error, const char* format, ...) PRINTF_LIKE(2, 3);
 
 // Files waiting to be merged into an archive: newest first, from gFileProcessList.
 struct FileProcessList {

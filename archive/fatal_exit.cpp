@@ -6,7 +6,10 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-void FatalExit(int exitCode, const char* format, ...)
+// In the order of FatalError; the numbers between them are not assigned.
+const int kFatalExitCodes[FATAL_ERRORS] = {4, 5, 6, 10, 12, 13, 14, 15, 16};
+
+void FatalExit(FatalError error, const char* format, ...)
 {
     // A file that no longer reads as it should because the game folder was swapped is named as the folder.
     RequireGameFolder();
@@ -34,5 +37,5 @@ void FatalExit(int exitCode, const char* format, ...)
     for (int i = 0; i < gCleanupList.count; i++)
         RemoveFile(gCleanupList.paths[i]);
 
-    ShowFatalBoxAndExit(exitCode, text);
+    ShowFatalBoxAndExit(kFatalExitCodes[error], text);
 }

@@ -38,7 +38,7 @@ char* ChooseTempNameFrom(const char* archivePath, unsigned* number, char tempPat
     while (strlen(candidate) < PATH_SIZE && PathExists(candidate))
         TempCandidate(archivePath, (*number)++, candidate);
     if (strlen(candidate) >= PATH_SIZE)
-        FatalExit(12, "Can't create %s!\n", candidate);
+        FatalExit(FATAL_TEMP_CREATE, "Can't create %s!\n", candidate);
     memcpy(tempPath, candidate, strlen(candidate) + 1);
     return tempPath;
 }
