@@ -90,6 +90,11 @@ def final_problems(bench, game_dir, final):
     return judged(bench, "same", final, game_dir)
 
 
+def queued_files(bench):
+    """The names of the files the queue rows write, which their delete rows remove again."""
+    return set(judged(bench, "queued"))
+
+
 def read(path):
     with open(path, "rb") as f:
         return f.read()

@@ -26,7 +26,8 @@ import server_hold
 
 from fault_bench import (ALREADY_RUNNING, COMPLETION, FAILURE, IN_CREATE, IN_DELETE, IN_MOVED_TO, STRUCTURAL,
                          Bench, Skip, box_texts, final_problems, kill_at, kill_at_call, lay_out, old_installation,
-                         old_or_new_problems, parse_report, record_events, rerun_problems, sizes, snapshot)
+                         old_or_new_problems, parse_report, queued_files, record_events, rerun_problems, sizes,
+                         snapshot)
 
 
 def version_of(report):
@@ -78,18 +79,18 @@ def check_after_fault(bench, game_unix, before, final, final_registry):
     return problems, rerun
 
 
-def kill_points(events, final, write_buffer):
+def kill_points(events, final, write_buffer, queued):
     """(label, kind, argument) of every kill point: just before each new file reaches the disk (at the
     flush itself), after each rename and delete in the game folder (held at the server's call), and three
     moments inside the copy of each rebuild that takes several writes (at the first write once a quarter,
     half and three quarters of its bytes are there). The rebuild writes its temporary archive through a
     buffer of write_buffer bytes: a smaller archive is written in one go, and the flush point is the moment
-    inside its copy. The slices of a sweep each make this list from their own reference run: it follows from
+    inside its copy. queued: the names of the files the queue rows write. The slices of a sweep each make this list from their own reference run: it follows from
     the run's files and its changes in the game folder alone."""
     points = []
     created = [name for mask, name in events if mask & IN_CREATE]
     # A queued file is never flushed: its bytes reach the disk in its archive.
-    flushed = [name for name in created if not (name.endswith("~") and name[:-1] in LOOSE_FILES)]
+    flushed = [name for name in created if not (name.endswith("~") and name[:-1] in queued)]
     for n, name in enumerate(flushed, 1):
         points.append(("just before %s reaches the disk" % name, "flush", n))
     renames = [name for mask, name in events if mask & IN_MOVED_TO]
@@ -152,7 +153,10 @@ def case_kill(bench, at_creation=False, part=(1, 1)):
     template = old_installation(bench)
     before = snapshot(bench, template)
     events, final, final_registry = reference(bench, game_unix, template)
-    points = creation_points(events) if at_creation else kill_points(events, final, bench.rebuild_write_buffer)
+    if at_creation:
+        points = creation_points(events)
+    else:
+        points = kill_points(events, final, bench.rebuild_write_buffer, queued_files(bench))
     title = "kill sweep"
     if part != (1, 1):
         title = "kill sweep, slice %d/%d of %d points" % (part[0], part[1], len(points))

@@ -4,6 +4,7 @@
 #include "process_action.h"
 #include "test_files.h"
 
+#include <algorithm>
 #include <dirent.h>
 #include <openssl/evp.h>
 #include <stdio.h>
@@ -52,6 +53,14 @@ static std::string EntriesDigest(const std::string& bytes)
     return Sha256Hex(all);
 }
 
+static FileState StateOfBytes(const std::string& name, const std::string& bytes)
+{
+    FileState state = {"file", bytes.size(), Sha256Hex(bytes), "-"};
+    if (EndsWithZgf(name))
+        state.entries = EntriesDigest(bytes);
+    return state;
+}
+
 static FileState StateOf(const std::string& path, const std::string& name)
 {
     FileState state = {"other", 0, "-", "-"};
@@ -63,12 +72,8 @@ static FileState StateOf(const std::string& path, const std::string& name)
     } else if (S_ISDIR(info.st_mode)) {
         state.kind = "directory";
     } else if (S_ISREG(info.st_mode)) {
+        state = StateOfBytes(name, FileText(path));
         state.kind = info.st_nlink == 1 ? "file" : "hard-linked";
-        std::string bytes = FileText(path);
-        state.size = bytes.size();
-        state.digest = Sha256Hex(bytes);
-        if (EndsWithZgf(name))
-            state.entries = EntriesDigest(bytes);
     }
     return state;
 }
@@ -223,4 +228,29 @@ std::vector<std::string> DifferencesFrom(const FolderState& now, const FolderSta
             differences.push_back(file.first + " is missing");
     }
     return differences;
+}
+
+FolderState StateOfFiles(const FolderFiles& files)
+{
+    FolderState state;
+    for (const auto& file : files)
+        state[file.first] = StateOfBytes(file.first, file.second);
+    return state;
+}
+
+std::vector<std::string> DifferencesFrom(const FolderFiles& now, const FolderFiles& after)
+{
+    return DifferencesFrom(StateOfFiles(now), StateOfFiles(after));
+}
+
+std::vector<std::string> QueuedNames(void)
+{
+    std::vector<std::string> names;
+    for (ProcessActionTable table : {kUsActionTable, kInternationalActionTable}) {
+        for (const ProcessAction* row = table; row->flags != PA_END; row++) {
+            if ((row->flags & PA_QUEUE) && std::find(names.begin(), names.end(), row->target) == names.end())
+                names.push_back(row->target);
+        }
+    }
+    return names;
 }

@@ -65,4 +65,12 @@ std::vector<std::string> OldOrNewProblems(const std::map<std::string, char>& sta
 std::vector<std::string> DifferencesFrom(const FolderState& now, const FolderState& after,
                                          const std::vector<std::string>& skip = std::vector<std::string>());
 
+// The state a folder of these files would have (for a bench that makes a folder's files itself).
+FolderState StateOfFiles(const FolderFiles& files);
+// The same verdict on files as they are held in memory.
+std::vector<std::string> DifferencesFrom(const FolderFiles& now, const FolderFiles& after);
+
+// The names of the files the queue rows of both editions write, which their delete rows remove again.
+std::vector<std::string> QueuedNames(void);
+
 #endif

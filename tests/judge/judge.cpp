@@ -17,7 +17,8 @@ static const char kUsage[] =
     "       judge old-or-new BEFORE AFTER DIR PAYLOADS every file of DIR entirely old (snapshot BEFORE) or\n"
     "                                                  new (snapshot AFTER, or a loose file of PAYLOADS)\n"
     "       judge same AFTER DIR [NAME...]             DIR as the snapshot AFTER, NAMEs left out\n"
-    "       judge entries FILE                         the digest of an archive's entries (\"-\": not one)\n";
+    "       judge entries FILE                         the digest of an archive's entries (\"-\": not one)\n"
+    "       judge queued                               the names of the files the queue rows write\n";
 
 static int Usage(void)
 {
@@ -120,5 +121,10 @@ int main(int argc, char** argv)
         return Same(argc, argv);
     if (strcmp(argv[1], "entries") == 0)
         return Entries(argc, argv);
+    if (strcmp(argv[1], "queued") == 0 && argc == 2) {
+        for (const std::string& name : QueuedNames())
+            printf("%s\n", name.c_str());
+        return 0;
+    }
     return Usage();
 }

@@ -326,7 +326,7 @@ void RunPowerCuts(const Sweep& sweep)
 {
     auto started = std::chrono::steady_clock::now();
     HostInstall install = MakeHostInstall("power");
-    FolderFiles before = OldInstallation(sweep.exeSize, sweep.international);
+    FolderFiles before = OldInstallation(sweep.oldVersion, 0);
     LayOutInstallation(install, before);
     std::vector<TwinDiskEvent> journal;
     TwinRecordDisk(&journal);
