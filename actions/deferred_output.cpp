@@ -2,6 +2,7 @@
 #include "archive_merge.h"
 #include "files.h"
 #include "game_files.h"
+#include "game_folder_check.h"
 
 void DeferOutputFile(DeferredOutput* deferred, const OutputFile* sealed, const char* queuedAs)
 {
@@ -29,6 +30,7 @@ void CommitDeferredMark(DeferredOutput* deferred)
     if (!deferred->pending)
         return;
     // After a power cut the mark must not stand over files of the old release.
+    RequireGameFolder();
     FlushFolderOf(deferred->file.targetPath);
     CommitDeferredOutput(deferred);
 }

@@ -1,5 +1,6 @@
 #include "game_files.h"
 #include "files.h"
+#include "game_folder_check.h"
 #include "notepad.h"
 #include "update.h"
 
@@ -37,6 +38,7 @@ void DeleteGameFile(const char* fileName)
     char path[PATH_SIZE];
     if (!MakeGamePath(path, fileName))
         return;
+    RequireGameFolder();
     for (int i = 0; i < HELD_FILES_ROOM; i++) {
         if (sHeldFiles[i] != NULL && strcasecmp(HeldFilePath(sHeldFiles[i]), path) == 0) {
             HeldFileDelete(sHeldFiles[i]);

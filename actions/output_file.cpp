@@ -1,5 +1,6 @@
 #include "output_file.h"
 #include "files.h"
+#include "game_folder_check.h"
 #include "path_split.h"
 #include "run_mode.h"
 
@@ -13,6 +14,7 @@ enum { MAX_SIDE_FILE_NUMBER = 1000 };   // "~000" to "~999" after "~"
 
 [[noreturn]] static void CannotCreateOutput(void)
 {
+    RequireGameFolder();   // a folder swapped meanwhile is named as such
     ShowBox(BOX_ERROR, "Can't create output file!\nThis program can't continue!");
     EndRun(OUTCOME_WRITE_FAILED);   // the normal exit: every open stream is flushed and closed
 }
@@ -52,6 +54,7 @@ void OpenOutputFile(const char* fileName, OutputFile* output)
     memset(output, 0, sizeof *output);
     if (!MakeGamePath(output->targetPath, fileName))
         PathTooLong(fileName);
+    RequireGameFolder();
     // An existing target that cannot be replaced later (in use, a directory) stops the run before it writes.
     if (!FileIsReplaceable(output->targetPath))
         CannotCreateOutput();
@@ -98,6 +101,14 @@ int SealOutputFileAhead(OutputFile* output, uint64_t expectedSize)
     return 0;
 }
 
+int SealOutputFileUnflushed(OutputFile* output, uint64_t expectedSize)
+{
+    if (TransientFileSealUnflushed(output->partial, expectedSize))
+        return 1;
+    AbandonOutputFile(output);
+    return 0;
+}
+
 void FlushOutputFileAhead(OutputFile* output)
 {
     TransientFileFlushAhead(output->partial);
@@ -107,6 +118,7 @@ HeldFile* CommitOutputFileHeld(OutputFile* output)
 {
     TransientFile* partial = output->partial;
     output->partial = NULL;
+    RequireGameFolder();
     HeldFile* held;
     if (!TransientFileCommitHeld(partial, output->targetPath, &held))
         CannotCreateOutput();
@@ -117,6 +129,7 @@ void CommitOutputFile(OutputFile* output)
 {
     TransientFile* partial = output->partial;
     output->partial = NULL;
+    RequireGameFolder();
     if (!TransientFileCommit(partial, output->targetPath))
         CannotCreateOutput();
 }

@@ -5,6 +5,7 @@
 #include "path_split.h"
 #include "executor.h"
 #include "free_space.h"
+#include "game_folder.h"
 #include "processes.h"
 #include "publisher_values.h"
 #include "run_mode.h"
@@ -106,7 +107,8 @@ int RunUpdate(HINSTANCE instance, int showCommand)
         SetFocus(mainWindow);
     }
 
-    if (!LocateGame()) {
+    // The folder is held from here to the process's end: every commit checks that its name still leads to it.
+    if (!LocateGame() || !GameFolderHold(gUpdate.destinationDir)) {
         ShowBox(MB_ICONERROR, "Can't find the game Tidewar on this system, You must have the game installed for "
                               "this update to work correctly.");
         return FinishRun(OUTCOME_GAME_NOT_FOUND);

@@ -22,9 +22,25 @@ enum {
     COPY_BUFFER_SIZE = 8192
 };
 
+// Every way the archive code gives up, each ending the process with an exit code of its own
+// (kFatalExitCodes[error]) and its own message, given where it is raised.
+enum FatalError {
+    FATAL_NAME_POOL_FULL,    // "No more space in string resource 0x%p! Falied on '%s'!\n": a name does not fit
+    FATAL_NAME_POOL_ALLOC,   // "Can't alloc string resource of %d bytes!\n"
+    FATAL_LIST_ALLOC,        // "Can't calloc FileProcessList header!\n"
+    FATAL_HEADER_ALLOC,      // "Can't malloc file header!\n": the new archive's header block
+    FATAL_TEMP_CREATE,       // "Can't create %s!\n": the temporary archive
+    FATAL_WRITE,             // "Write Error with %s!\n": the temporary archive, or its rename into place
+    FATAL_OPEN,              // "Can't open %s!\n": the archive
+    FATAL_READ,              // "Read Error with %s!\n": the archive or a queued file
+    FATAL_NOT_ZGF,           // "%s is not a valid ZGF file!\n"
+    FATAL_ERRORS
+};
+extern const int kFatalExitCodes[FATAL_ERRORS];
+
 // Reports the message in an ownerless error box captioned "Tidewar Update" after closing every stream
-// and deleting every CleanupList path, then ends the process with exitCode.
-[[noreturn]] void FatalExit(int exitCode, const char* format, ...) PRINTF_LIKE(2, 3);
+// and deleting every CleanupList path, then ends the process with the error's exit code.
+[[noreturn]] void FatalExit(FatalError error, const char* format, ...) PRINTF_LIKE(2, 3);
 
 // Files waiting to be merged into an archive: newest first, from gFileProcessList.
 struct FileProcessList {
@@ -71,6 +87,11 @@ char* StringResourceAdd(StringResource* pool, const char* name);
 // A zero-filled directory block of 24 + 16 * slots + nameBytes bytes with its header filled in;
 // *pool receives the StringResource over its name area.
 unsigned char* NewArchiveHeader(uint32_t slots, uint32_t nameBytes, StringResource** pool);
+
+// Removes the leftovers of earlier runs at base.tmp, base.000, ... up to the first free name: each a regular
+// file of the game folder with one link, checked on its handle and removed through it (files.h); anything
+// else at a name stays and is gone around.
+void RemoveLeftoverTempArchives(const char* archivePath);
 
 // Fills tempPath with the first of base.tmp, base.000, base.001, ... beside the archive that does not
 // exist, and returns it.

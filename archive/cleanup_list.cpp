@@ -15,7 +15,7 @@ void CleanupListAdd(const char* path)
         int room = gCleanupList.room * 2;
         char(*paths)[PATH_SIZE] = (char(*)[PATH_SIZE])calloc((size_t)room, PATH_SIZE);
         if (paths == nullptr)
-            FatalExit(12, "Can't create %s!\n", path);   // unrecorded, the file could outlive a failure
+            FatalExit(FATAL_TEMP_CREATE, "Can't create %s!\n", path);   // unrecorded, the file could outlive a failure
         memcpy(paths, gCleanupList.paths, (size_t)gCleanupList.count * PATH_SIZE);
         if (gCleanupList.paths != sFirstPaths)
             free(gCleanupList.paths);

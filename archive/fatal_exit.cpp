@@ -1,12 +1,18 @@
 // The one way the archive code gives up: clean up, tell the user, end with the error's exit code.
 #include "archive.h"
+#include "game_folder_check.h"
 
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 
-void FatalExit(int exitCode, const char* format, ...)
+// In the order of FatalError; the numbers between them are not assigned.
+const int kFatalExitCodes[FATAL_ERRORS] = {4, 5, 6, 10, 12, 13, 14, 15, 16};
+
+void FatalExit(FatalError error, const char* format, ...)
 {
+    // A file that no longer reads as it should because the game folder was swapped is named as the folder.
+    RequireGameFolder();
     // Room for every message the archive code makes (two names of 259 characters and the text);
     // a longer one goes to the heap so that no message is cut.
     char fixed[1024];
@@ -31,5 +37,5 @@ void FatalExit(int exitCode, const char* format, ...)
     for (int i = 0; i < gCleanupList.count; i++)
         RemoveFile(gCleanupList.paths[i]);
 
-    ShowFatalBoxAndExit(exitCode, text);
+    ShowFatalBoxAndExit(kFatalExitCodes[error], text);
 }

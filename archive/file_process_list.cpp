@@ -12,7 +12,7 @@ const char* FileProcessListPush(const char* fileName)
 {
     FileProcessList* node = (FileProcessList*)calloc(1, sizeof(FileProcessList));
     if (node == nullptr)
-        FatalExit(6, "Can't calloc FileProcessList header!\n");
+        FatalExit(FATAL_LIST_ALLOC, "Can't calloc FileProcessList header!\n");
     node->next = gFileProcessList;
     gFileProcessList = node;
 
@@ -21,7 +21,7 @@ const char* FileProcessListPush(const char* fileName)
     size_t length = strlen(fullPath);
     node->path = (char*)calloc(length + 1, 1);
     if (node->path == nullptr)
-        FatalExit(6, "Can't calloc FileProcessList header!\n");
+        FatalExit(FATAL_LIST_ALLOC, "Can't calloc FileProcessList header!\n");
     memcpy(node->path, fullPath, length + 1);
     return node->path;
 }

@@ -14,7 +14,7 @@ unsigned char* NewArchiveHeader(uint32_t slots, uint32_t nameBytes, StringResour
     if (size <= 0x7FFFFFFF)
         block = (unsigned char*)calloc((size_t)size, 1);
     if (block == nullptr)
-        FatalExit(10, "Can't malloc file header!\n");
+        FatalExit(FATAL_HEADER_ALLOC, "Can't malloc file header!\n");
 
     ArchiveHeader* header = DirectoryHeader(block);
     memcpy(header->magic, kZgfMagic, sizeof header->magic);
@@ -31,7 +31,7 @@ unsigned char* NewArchiveHeader(uint32_t slots, uint32_t nameBytes, StringResour
 static TransientFile* WriteDirectoryRoom(TransientFile* file, const char* tempPath, const unsigned char* block)
 {
     if (!TransientFileWrite(file, block, DirectoryHeader(block)->directorySize))
-        FatalExit(13, "Write Error with %s!\n", tempPath);
+        FatalExit(FATAL_WRITE, "Write Error with %s!\n", tempPath);
     return file;
 }
 
@@ -40,12 +40,13 @@ TransientFile* CreateTempArchive(const char* tempPath, const unsigned char* bloc
     // Under Wine each write is a round trip; a large buffer folds the many small entries into few writes.
     TransientFile* file = TransientFileCreate(tempPath, TEMP_WRITE_BUFFER_SIZE);
     if (file == nullptr)
-        FatalExit(12, "Can't create %s!\n", tempPath);
+        FatalExit(FATAL_TEMP_CREATE, "Can't create %s!\n", tempPath);
     return WriteDirectoryRoom(file, tempPath, block);
 }
 
 TransientFile* CreateTempArchiveBeside(const char* archivePath, const unsigned char* block, char tempPath[PATH_SIZE])
 {
+    RemoveLeftoverTempArchives(archivePath);
     unsigned number = 0;
     for (;;) {
         ChooseTempNameFrom(archivePath, &number, tempPath);   // ends the process once no name fits
@@ -54,6 +55,6 @@ TransientFile* CreateTempArchiveBeside(const char* archivePath, const unsigned c
         if (file != nullptr)
             return WriteDirectoryRoom(file, tempPath, block);
         if (!taken)
-            FatalExit(12, "Can't create %s!\n", tempPath);
+            FatalExit(FATAL_TEMP_CREATE, "Can't create %s!\n", tempPath);
     }
 }

@@ -9,29 +9,29 @@ FILE* OpenArchive(const char* path, unsigned char** directory)
     // Only a regular file of the game folder is read: never what a link planted at its name leads to.
     FILE* stream = StreamOpenGameFile(path);
     if (stream == nullptr)
-        FatalExit(14, "Can't open %s!\n", path);
+        FatalExit(FATAL_OPEN, "Can't open %s!\n", path);
 
     ArchiveHeader header;
     if (fread(&header, sizeof header, 1, stream) != 1)
-        FatalExit(15, "Read Error with %s!\n", path);
+        FatalExit(FATAL_READ, "Read Error with %s!\n", path);
     uint64_t fileSize;
     if (!StreamSize(stream, &fileSize))
-        FatalExit(15, "Read Error with %s!\n", path);
+        FatalExit(FATAL_READ, "Read Error with %s!\n", path);
 
     int check = CheckArchiveHeader(&header, fileSize);
     if (check == ZGF_CHECK_INVALID)
-        FatalExit(16, "%s is not a valid ZGF file!\n", path);
+        FatalExit(FATAL_NOT_ZGF, "%s is not a valid ZGF file!\n", path);
     if (check == ZGF_CHECK_SHORT)
-        FatalExit(15, "Read Error with %s!\n", path);
+        FatalExit(FATAL_READ, "Read Error with %s!\n", path);
 
     // directorySize is now known to fit in the file.
     unsigned char* block = (unsigned char*)calloc(header.directorySize, 1);
     if (block == nullptr)
-        FatalExit(10, "Can't malloc file header!\n");
+        FatalExit(FATAL_HEADER_ALLOC, "Can't malloc file header!\n");
     if (!StreamSeek(stream, 0) || fread(block, header.directorySize, 1, stream) != 1)
-        FatalExit(15, "Read Error with %s!\n", path);
+        FatalExit(FATAL_READ, "Read Error with %s!\n", path);
     if (CheckDirectory(block, fileSize) != ZGF_CHECK_OK)
-        FatalExit(16, "%s is not a valid ZGF file!\n", path);
+        FatalExit(FATAL_NOT_ZGF, "%s is not a valid ZGF file!\n", path);
 
     // Entries are read by seek and chunk, often backwards through the file: a read-ahead buffer would
     // be discarded by every seek, so each chunk goes straight to the file.

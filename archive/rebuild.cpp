@@ -1,9 +1,11 @@
 // The rebuild row: pending files and the old archive's other entries go into a temporary archive,
 // which then takes the archive's place in one step.
 #include "archive.h"
+#include "game_folder_check.h"
 #include "game_path.h"
 #include "pending_walk.h"
 #include "path_split.h"
+#include "window_queue.h"
 
 #include <stdlib.h>
 #include <string.h>
@@ -29,7 +31,7 @@ static ArchiveEntry* TakeSlot(Rebuild* rebuild, const char* name, uint32_t size,
 {
     ArchiveHeader* header = DirectoryHeader(rebuild->newBlock);
     if (size > 0xFFFFFFFFu - rebuild->dataOffset)   // 32-bit offsets cannot reach past 4 GiB
-        FatalExit(13, "Write Error with %s!\n", rebuild->tempPath);
+        FatalExit(FATAL_WRITE, "Write Error with %s!\n", rebuild->tempPath);
     ArchiveEntry* entry = &DirectoryEntries(rebuild->newBlock)[rebuild->nextSlot++];
     entry->name = (uint32_t)(StringResourceAdd(rebuild->pool, name) - (char*)rebuild->newBlock);
     entry->size = size;
@@ -56,9 +58,9 @@ static void CopyEntryData(Rebuild* rebuild, FILE* source, uint32_t size, const c
 {
     CopyResult copied = CopyStreamBytes(source, rebuild->tempFile, size);
     if (copied == COPY_WRITE_FAILED)
-        FatalExit(13, "Write Error with %s!\n", rebuild->tempPath);
+        FatalExit(FATAL_WRITE, "Write Error with %s!\n", rebuild->tempPath);
     if (copied == COPY_READ_FAILED)
-        FatalExit(15, "Read Error with %s!\n", readPath);
+        FatalExit(FATAL_READ, "Read Error with %s!\n", readPath);
 }
 
 // The pending files as one walk over the list found them: the matches give the count of new entries, the
@@ -77,7 +79,7 @@ static void CollectPendingFile(void* context, const FileProcessList* node, const
         int room = set->room ? 2 * set->room : 64;
         PendingMatch* grown = (PendingMatch*)realloc(set->matches, (size_t)room * sizeof(PendingMatch));
         if (grown == nullptr)
-            FatalExit(10, "Can't malloc file header!\n");
+            FatalExit(FATAL_HEADER_ALLOC, "Can't malloc file header!\n");
         set->matches = grown;
         set->room = room;
     }
@@ -98,7 +100,7 @@ static void RequireHeldFiles(const PendingSet* pending)
         for (int i = 0; i < pending->count && !found; i++)
             found = pending->matches[i].node == node;
         if (!found)
-            FatalExit(15, "Read Error with %s!\n", node->path);
+            FatalExit(FATAL_READ, "Read Error with %s!\n", node->path);
     }
 }
 
@@ -117,17 +119,17 @@ static void MergePendingFile(Rebuild* rebuild, const PendingMatch* match)
     // is a regular file of the game folder, never what a link at its name leads to.
     const HeldFile* held = match->node->held;
     if (held != nullptr && !HeldFileIsAtItsName(held))
-        FatalExit(15, "Read Error with %s!\n", fullPath);
+        FatalExit(FATAL_READ, "Read Error with %s!\n", fullPath);
     FILE* source = held != nullptr ? HeldFileRead(held) : StreamOpenGameFile(fullPath);
     if (source == nullptr)
-        FatalExit(15, "Read Error with %s!\n", fullPath);
+        FatalExit(FATAL_READ, "Read Error with %s!\n", fullPath);
     DropReplacedEntry(rebuild->oldBlock, rebuild->oldIndex, match->found.name);
     TakeSlot(rebuild, match->found.name, match->found.size, (uint32_t)match->found.time);
     CopyEntryData(rebuild, source, match->found.size, fullPath);
     StreamClose(source);
     // Written to while it was read (outside Windows' sharing): what was merged is not what the row wrote.
     if (held != nullptr && !HeldFileUnchanged(held))
-        FatalExit(15, "Read Error with %s!\n", fullPath);
+        FatalExit(FATAL_READ, "Read Error with %s!\n", fullPath);
     FlushAheadIfDue(rebuild);
 }
 
@@ -153,16 +155,17 @@ static void CarryOldEntries(Rebuild* rebuild)
         const unsigned char* data = CarryWindowFetch(&window, entries[i].offset, entries[i].size, backwards);
         if (data != nullptr) {
             if (!TransientFileWrite(rebuild->tempFile, data, entries[i].size))
-                FatalExit(13, "Write Error with %s!\n", rebuild->tempPath);
+                FatalExit(FATAL_WRITE, "Write Error with %s!\n", rebuild->tempPath);
         } else {
             if (window.failed)
-                FatalExit(15, "Read Error with %s!\n", rebuild->archivePath);
+                FatalExit(FATAL_READ, "Read Error with %s!\n", rebuild->archivePath);
             // Larger than the window: streamed straight through.
             if (!StreamSeek(rebuild->oldStream, entries[i].offset))
-                FatalExit(15, "Read Error with %s!\n", rebuild->archivePath);
+                FatalExit(FATAL_READ, "Read Error with %s!\n", rebuild->archivePath);
             CopyEntryData(rebuild, rebuild->oldStream, entries[i].size, rebuild->archivePath);
         }
         FlushAheadIfDue(rebuild);
+        KeepWindowAnswering();   // an archive of hundreds of megabytes takes seconds
     }
     CarryWindowClose(&window);
 }
@@ -177,7 +180,7 @@ static void FinishTempArchive(Rebuild* rebuild)
     // Every name went in as its offset, so the block is written as it is.
     if (!TransientFileWriteAt(rebuild->tempFile, 0, rebuild->newBlock, header->directorySize)
         || !TransientFileSeal(rebuild->tempFile, header->totalSize))
-        FatalExit(13, "Write Error with %s!\n", rebuild->tempPath);
+        FatalExit(FATAL_WRITE, "Write Error with %s!\n", rebuild->tempPath);
     StreamClose(rebuild->oldStream);
 }
 
@@ -186,7 +189,7 @@ void RebuildArchive(const char* target)
     Rebuild rebuild;
     memset(&rebuild, 0, sizeof rebuild);
     if (!MakeGamePath(rebuild.archivePath, target))   // too long for a path in the game directory
-        FatalExit(14, "Can't open %s!\n", target);
+        FatalExit(FATAL_OPEN, "Can't open %s!\n", target);
 
     PendingSet pending = {nullptr, 0, 0, 0};
     FileProcessListWalk(CollectPendingFile, &pending);
@@ -202,11 +205,12 @@ void RebuildArchive(const char* target)
     uint64_t slots = (uint64_t)oldHeader->entryCount + (uint32_t)pending.count;
     uint64_t nameBytes = (uint64_t)LiveNameBytes(rebuild.oldBlock) + pending.nameBytes;
     if (slots > 0x0FFFFFFF || nameBytes > 0x7FFFFFFF)
-        FatalExit(10, "Can't malloc file header!\n");
+        FatalExit(FATAL_HEADER_ALLOC, "Can't malloc file header!\n");
     rebuild.slots = (uint32_t)slots;
     rebuild.newBlock = NewArchiveHeader(rebuild.slots, (uint32_t)nameBytes, &rebuild.pool);
     rebuild.oldIndex = BuildNameIndex(rebuild.oldBlock);
 
+    RequireGameFolder();
     rebuild.tempFile = CreateTempArchiveBeside(rebuild.archivePath, rebuild.newBlock, rebuild.tempPath);
     CleanupListAdd(rebuild.tempPath);
     rebuild.dataOffset = DirectoryHeader(rebuild.newBlock)->directorySize;
@@ -224,7 +228,10 @@ void RebuildArchive(const char* target)
     free(rebuild.oldBlock);
 
     // One step: there is no moment at which only the temporary file holds the archive's content.
-    if (!TransientFileCommit(rebuild.tempFile, rebuild.archivePath))
-        FatalExit(13, "Write Error with %s!\n", rebuild.archivePath);
+    RequireGameFolder();
+    if (!TransientFileCommit(rebuild.tempFile, rebuild.archivePath)) {
+        RequireGameFolder();   // a folder swapped in the instant before the rename is named as such
+        FatalExit(FATAL_WRITE, "Write Error with %s!\n", rebuild.archivePath);
+    }
     FileProcessListFree();
 }

@@ -8,7 +8,7 @@ StringResource* StringResourceCreate(int32_t capacity, char* regionStart)
 {
     StringResource* pool = (StringResource*)calloc(1, sizeof(StringResource));
     if (pool == nullptr)
-        FatalExit(5, "Can't alloc string resource of %d bytes!\n", (int)capacity);
+        FatalExit(FATAL_NAME_POOL_ALLOC, "Can't alloc string resource of %d bytes!\n", (int)capacity);
     pool->capacity = capacity;
     pool->used = 0;
     pool->base = regionStart;
@@ -22,7 +22,7 @@ char* StringResourceAdd(StringResource* pool, const char* name)
     size_t length = strlen(name) + 1;
     // Room left against the length wanted: no pointer sum that could pass the end.
     if ((size_t)(pool->end - pool->cursor) < length)
-        FatalExit(4, "No more space in string resource 0x%p! Falied on '%s'!\n", (void*)pool, name);
+        FatalExit(FATAL_NAME_POOL_FULL, "No more space in string resource 0x%p! Falied on '%s'!\n", (void*)pool, name);
     char* copy = pool->cursor;
     memcpy(copy, name, length);
     pool->used += (int32_t)length;

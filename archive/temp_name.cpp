@@ -2,6 +2,7 @@
 #include "archive.h"
 #include "path_exists.h"
 #include "path_split.h"
+#include "files.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -21,6 +22,15 @@ static void TempCandidate(const char* archivePath, unsigned number, char candida
         snprintf(candidate, CANDIDATE_SIZE, "%.*s.%03u", stemLength, archivePath, number - 1);
 }
 
+void RemoveLeftoverTempArchives(const char* archivePath)
+{
+    char candidate[CANDIDATE_SIZE];
+    unsigned number = 0;
+    for (TempCandidate(archivePath, number++, candidate); strlen(candidate) < PATH_SIZE && PathExists(candidate);
+         TempCandidate(archivePath, number++, candidate))
+        RemoveGameFile(candidate, nullptr);
+}
+
 char* ChooseTempNameFrom(const char* archivePath, unsigned* number, char tempPath[PATH_SIZE])
 {
     char candidate[CANDIDATE_SIZE];
@@ -28,7 +38,7 @@ char* ChooseTempNameFrom(const char* archivePath, unsigned* number, char tempPat
     while (strlen(candidate) < PATH_SIZE && PathExists(candidate))
         TempCandidate(archivePath, (*number)++, candidate);
     if (strlen(candidate) >= PATH_SIZE)
-        FatalExit(12, "Can't create %s!\n", candidate);
+        FatalExit(FATAL_TEMP_CREATE, "Can't create %s!\n", candidate);
     memcpy(tempPath, candidate, strlen(candidate) + 1);
     return tempPath;
 }

@@ -7,15 +7,11 @@
 #include <io.h>
 #include <string.h>
 
-enum { FINAL_PATH_SIZE = 2 * PATH_SIZE };
-
 // On Windows a link or junction opened so is the link itself, never what it leads to; Wine follows Unix
 // links whatever the flags, and the final path tells where to. Directories open too, to be told apart.
 static const DWORD kCheckedOpenFlags = FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS;
 
-// The path the handle leads to, without the "\\?\" prefix or a trailing backslash; 0 where the system
-// cannot tell.
-static int FinalPath(HANDLE handle, char path[FINAL_PATH_SIZE])
+int FinalPathOf(HANDLE handle, char path[FINAL_PATH_SIZE])
 {
     DWORD length = GetFinalPathNameByHandleA(handle, path, FINAL_PATH_SIZE, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
     if (length == 0 || length >= FINAL_PATH_SIZE)
@@ -29,22 +25,28 @@ static int FinalPath(HANDLE handle, char path[FINAL_PATH_SIZE])
     return 1;
 }
 
-// Whether the handle's final path is path's name in path's folder, the folder resolved as well: a game
-// folder reached through a junction or a link is still the game folder. Where the system cannot tell
-// final paths, the handle's other checks stand alone.
+// Whether the handle's final path is path's name in path's folder, the folder resolved as well (the held
+// game folder as it was when it was held): a game folder reached through a junction or a link is still the
+// game folder. Where the system cannot tell final paths, the handle's other checks stand alone.
 static int FinalPathIsName(HANDLE handle, const char* path)
 {
     char final[FINAL_PATH_SIZE];
-    if (!FinalPath(handle, final))
+    if (!FinalPathOf(handle, final))
         return 1;
-    HANDLE folder = OpenFolderOf(path, FILE_READ_ATTRIBUTES);
-    if (folder == INVALID_HANDLE_VALUE)
-        return 0;
+    // The held game folder's final path was taken once: a file of it costs no look at the folder.
     char folderFinal[FINAL_PATH_SIZE];
-    int known = FinalPath(folder, folderFinal);
-    CloseHandle(folder);
-    if (!known)
-        return 1;
+    const char* held = HeldGameFolderFinalPath(path, PathDirectoryLength(path) > 0 ? PathDirectoryLength(path) - 1 : 0);
+    if (held != NULL) {
+        strcpy(folderFinal, held);
+    } else {
+        HANDLE folder = OpenFolderOf(path, FILE_READ_ATTRIBUTES);
+        if (folder == INVALID_HANDLE_VALUE)
+            return 0;
+        int known = FinalPathOf(folder, folderFinal);
+        CloseHandle(folder);
+        if (!known)
+            return 1;
+    }
     size_t folderLength = strlen(folderFinal);
     return _strnicmp(final, folderFinal, folderLength) == 0 && final[folderLength] == '\\'
            && _stricmp(final + folderLength + 1, PathBaseName(path)) == 0;
@@ -52,12 +54,16 @@ static int FinalPathIsName(HANDLE handle, const char* path)
 
 int HandleIsGameFile(HANDLE handle, const char* path)
 {
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(handle, &info))
+    // Not GetFileInformationByHandle: its volume serial costs Wine a round trip to its mount manager, a
+    // millisecond or more for each of the several checks of every file.
+    FILE_ATTRIBUTE_TAG_INFO tag;
+    FILE_STANDARD_INFO standard;
+    if (!GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag)
+        || !GetFileInformationByHandleEx(handle, FileStandardInfo, &standard, sizeof standard))
         return 0;
-    if (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
+    if (standard.Directory || (tag.FileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
         return 0;
-    return info.nNumberOfLinks == 1 && FinalPathIsName(handle, path);
+    return standard.NumberOfLinks == 1 && FinalPathIsName(handle, path);
 }
 
 HANDLE OpenGameFile(const char* path, DWORD access, DWORD share, int* inTheWay)

@@ -1,6 +1,7 @@
 // Windows implementation of files.h.
 #include "files.h"
 #include "checked_files.h"
+#include "game_folder.h"
 #include "path_buffer.h"
 
 #include <windows.h>
@@ -12,7 +13,8 @@ int RemoveGameFile(const char* path, int* inTheWay)
         return 0;
     // Where the attribute cannot be cleared the removal is still tried: Wine removes a read-only file.
     ClearReadOnlyOf(handle, path);
-    int marked = SetDeleteDisposition(handle, TRUE);
+    // Nothing is removed once the folder's name leads elsewhere than the held folder.
+    int marked = GameFolderInPlace() && SetDeleteDisposition(handle, TRUE);
     CloseHandle(handle);
     // Only the name's absence tells that the system carried the removal out (an immutable file stays).
     return marked && GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES;
@@ -33,8 +35,9 @@ int FileIsReplaceable(const char* path)
             return 1;   // nothing there, or a dangling link
         return inTheWay && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
     }
-    BY_HANDLE_FILE_INFORMATION info;
-    int readOnly = GetFileInformationByHandle(probe, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY);
+    FILE_BASIC_INFO basic;
+    int readOnly = GetFileInformationByHandleEx(probe, FileBasicInfo, &basic, sizeof basic)
+                   && (basic.FileAttributes & FILE_ATTRIBUTE_READONLY);
     CloseHandle(probe);
     // In use by another program, it could not be replaced later. A read-only file is asked only for the
     // access its replacement takes.

@@ -3,6 +3,7 @@
 // its name leads to is still it, and whether something outside Windows' sharing wrote to it.
 #include "held_file.h"
 #include "checked_files.h"
+#include "game_folder.h"
 #include "held_file_make.h"
 
 #include <stdlib.h>
@@ -75,7 +76,7 @@ FILE* HeldFileRead(const HeldFile* held)
 
 void HeldFileDelete(HeldFile* held)
 {
-    if (HeldFileIsAtItsName(held))
+    if (HeldFileIsAtItsName(held) && GameFolderInPlace())
         SetDeleteDisposition(held->handle, TRUE);
     HeldFileRelease(held);
 }

@@ -3,12 +3,16 @@
 // never opened over something at its name, is shared with no writer and no deleter, and is renamed and
 // removed through its own handle, so that no other program can put anything in its place meanwhile.
 #include "transient_file.h"
+#include "answering_wait.h"
 #include "checked_files.h"
 #include "files.h"
+#include "game_folder.h"
 #include "path_buffer.h"
+#include "path_split.h"
 #include "held_file_make.h"
 
 #include <windows.h>
+#include <winternl.h>
 
 #include <fcntl.h>
 #include <io.h>
@@ -82,7 +86,7 @@ static int StartFlusher(void)
 static void WaitForFlusher(TransientFile* file)
 {
     while (file->flushState == FLUSH_QUEUED)
-        WaitForSingleObject(sFlusher.progress, INFINITE);
+        WaitAnswering(sFlusher.progress);
 }
 
 // Hands the file to the flusher, unless it already has it or a flush failed; 0 without a flusher (no thread
@@ -227,21 +231,44 @@ int TransientFileSealAhead(TransientFile* file, uint64_t expectedSize)
     return 1;
 }
 
-// Renames the open file through its handle; the name is given whole (no "\\?\" prefix is needed for it).
+int TransientFileSealUnflushed(TransientFile* file, uint64_t expectedSize)
+{
+    WaitForFlusher(file);
+    return file->flushState != FLUSH_FAILED && HandedOverWhole(file, expectedSize);
+}
+
+// Renames the open file through its handle. A name in the held game folder is given relative to the
+// folder's handle (the native call: the kernel32 one makes a relative name absolute first), so that on
+// Windows it lands in the held folder whatever its name leads to; any other is given whole (no "\\?\"
+// prefix is needed for it).
 static int RenameByHandle(HANDLE handle, const char* targetPath)
 {
+    size_t folderLength = PathDirectoryLength(targetPath);
+    HANDLE root = NULL;
+    const char* name = targetPath;
+    if (folderLength > 0 && HeldGameFolderFinalPath(targetPath, folderLength - 1) != NULL) {
+        root = HeldGameFolder();
+        name = targetPath + folderLength;
+    }
     WCHAR wide[PATH_SIZE];
-    int length = MultiByteToWideChar(CP_ACP, 0, targetPath, -1, wide, PATH_SIZE);
+    int length = MultiByteToWideChar(CP_ACP, 0, name, -1, wide, PATH_SIZE);
     if (length <= 0)
         return 0;
-    size_t bytes = sizeof(FILE_RENAME_INFO) + (size_t)length * sizeof(WCHAR);
-    FILE_RENAME_INFO* rename = (FILE_RENAME_INFO*)calloc(1, bytes);
+    size_t bytes = sizeof(FILE_RENAME_INFORMATION) + (size_t)length * sizeof(WCHAR);
+    FILE_RENAME_INFORMATION* rename = (FILE_RENAME_INFORMATION*)calloc(1, bytes);
     if (rename == NULL)
         return 0;
     rename->ReplaceIfExists = TRUE;
+    rename->RootDirectory = root;
     rename->FileNameLength = (DWORD)(length - 1) * sizeof(WCHAR);
     memcpy(rename->FileName, wide, (size_t)length * sizeof(WCHAR));
-    int renamed = SetFileInformationByHandle(handle, FileRenameInfo, rename, (DWORD)bytes) != 0;
+    int renamed;
+    if (root != NULL) {
+        IO_STATUS_BLOCK status;
+        renamed = NtSetInformationFile(handle, &status, rename, (ULONG)bytes, FileRenameInformation) >= 0;
+    } else {
+        renamed = SetFileInformationByHandle(handle, FileRenameInfo, rename, (DWORD)bytes) != 0;
+    }
     free(rename);
     return renamed;
 }
@@ -273,6 +300,10 @@ static int PutInPlace(TransientFile* file, const char* targetPath)
         ClearReadOnlyOf(target, targetPath);
         CloseHandle(target);
     }
+    // The folder's name must still lead to the folder held since the lookup: a folder swapped for a link or
+    // another folder never receives a file.
+    if (!GameFolderInPlace())
+        return 0;
     int renamed = SetDeleteDisposition(file->handle, FALSE) && RenameByHandle(file->handle, targetPath);
     if (!renamed)
         SetDeleteDisposition(file->handle, TRUE);

@@ -3,6 +3,7 @@
 #include "archive.h"
 #include "archive_check.h"
 #include "caller_line.h"
+#include "fatal_cases.h"
 #include "game_folder.h"
 #include "gui_driver.h"
 #include "test_files.h"
@@ -80,10 +81,10 @@ void RunChildProcess(const std::vector<std::string>& arguments, ChildResult* res
     ASSERT_TRUE(DriveProgram(commandLine.c_str(), nullptr, nullptr, 60000, result->run)) << commandLine;
 }
 
-void ExpectFatalBox(const DriverRun* run, DWORD exitCode, const std::string& text)
+void ExpectFatalBox(const DriverRun* run, int exitCode, const std::string& text)
 {
     EXPECT_FALSE(run->timedOut);
-    EXPECT_EQ(run->exitCode, exitCode);
+    EXPECT_EQ(run->exitCode, (DWORD)exitCode);
     ASSERT_EQ(run->boxCount, 1);
     EXPECT_STREQ(run->boxes[0].caption, "Tidewar Update");
     EXPECT_EQ(std::string(run->boxes[0].text), text);
@@ -94,7 +95,7 @@ void ExpectFatalBox(const DriverRun* run, DWORD exitCode, const std::string& tex
 
 std::vector<uint8_t> OldArchive()
 {
-    return DeliveredArchive({{"Old1.zgm", "first old", 10}, {"Old2.zgm", "second", 20}});
+    return GoodOldArchive();
 }
 
 // A folder with the old archive's bytes and one pending file; the check that both are untouched.
@@ -126,50 +127,15 @@ struct MergeFolder {
 
 TEST(FatalExit, MissingOrMalformedArchiveEndsBeforeAnyTemporaryFile)
 {
-    const std::vector<uint8_t> good = OldArchive();
-    const uint32_t directorySize = Get32(good, 16);
-    struct Row {
-        const char* label;
-        std::vector<uint8_t> (*make)(std::vector<uint8_t> bytes, uint32_t directorySize);
-        DWORD code;
-        const char* format;
-    };
-    // clang-format off
-    const Row rows[] = {
-        {"missing", nullptr, 14, "Can't open %s!\n"},
-        {"10 bytes", [](std::vector<uint8_t> b, uint32_t) { b.resize(10); return b; }, 15, "Read Error with %s!\n"},
-        {"directory past the file", [](std::vector<uint8_t> b, uint32_t d) { b.resize(d - 1); return b; }, 15,
-         "Read Error with %s!\n"},
-        {"magic", [](std::vector<uint8_t> b, uint32_t) { b[0] = 'z'; return b; }, 16, "%s is not a valid ZGF file!\n"},
-        {"version", [](std::vector<uint8_t> b, uint32_t) { Put32(b, 4, 0x00020001); return b; }, 16,
-         "%s is not a valid ZGF file!\n"},
-        {"directorySize 0", [](std::vector<uint8_t> b, uint32_t) { Put32(b, 16, 0); return b; }, 16,
-         "%s is not a valid ZGF file!\n"},
-        {"entries 0", [](std::vector<uint8_t> b, uint32_t) { Put32(b, 20, 0); return b; }, 16, "%s is not a valid ZGF file!\n"},
-        {"entry table past the block", [](std::vector<uint8_t> b, uint32_t) { Put32(b, 12, 0x10000000); return b; }, 16,
-         "%s is not a valid ZGF file!\n"},
-        {"name past the block", [](std::vector<uint8_t> b, uint32_t d) { Put32(b, 24, d + 2); return b; }, 16,
-         "%s is not a valid ZGF file!\n"},
-        {"name unterminated", [](std::vector<uint8_t> b, uint32_t d) { b[d - 1] = 'x'; return b; }, 16,
-         "%s is not a valid ZGF file!\n"},
-        {"data past the end", [](std::vector<uint8_t> b, uint32_t) { b.pop_back(); return b; }, 16,
-         "%s is not a valid ZGF file!\n"},
-        {"offset + size wraps", [](std::vector<uint8_t> b, uint32_t) { Put32(b, 36, 0xFFFFFFFF); Put32(b, 28, 2); return b; },
-         16, "%s is not a valid ZGF file!\n"},
-    };
-    // clang-format on
-    int index = 0;
-    for (const Row& row : rows) {
+    for (int index = 0; index < kBadArchiveCaseCount; index++) {
+        const BadArchiveCase& row = kBadArchiveCases[index];
         SCOPED_TRACE(row.label);
         MergeFolder merge;
-        std::string folder = ScratchFolder("fatal", ("malformed" + std::to_string(index++)).c_str());
-        merge.Fill(folder, row.make != nullptr ? row.make(good, directorySize) : std::vector<uint8_t>(),
-                   row.make != nullptr);
+        std::string folder = ScratchFolder("fatal", ("malformed" + std::to_string(index)).c_str());
+        merge.Fill(folder, BadArchiveBytes(row), row.make != nullptr);
         ChildResult result;
         RunChildProcess({"rebuild", folder, "Maps.zgf", "Pend.zgm"}, &result);
-        char text[1024];
-        snprintf(text, sizeof text, row.format, (folder + "Maps.zgf").c_str());
-        EXPECT_FATAL_BOX(result.run, row.code, text);
+        EXPECT_FATAL_BOX(result.run, kFatalExitCodes[row.error], BadArchiveMessage(row, folder + "Maps.zgf"));
         EXPECT_MERGE_UNCHANGED(merge);
     }
 }
@@ -185,7 +151,7 @@ TEST(FatalExit, QueuedFileThatCannotBeReadFailsTheRebuild)
     ChildResult result;
     RunChildProcess({"rebuild", folder, "Maps.zgf", "Pend.zgm"}, &result);
     CloseHandle(held);
-    EXPECT_FATAL_BOX(result.run, 15, "Read Error with " + folder + "Pend.zgm!\n");
+    EXPECT_FATAL_BOX(result.run, kFatalExitCodes[FATAL_READ], "Read Error with " + folder + "Pend.zgm!\n");
     EXPECT_MERGE_UNCHANGED(merge);
 }
 
@@ -197,7 +163,7 @@ TEST(FatalExit, ShowsALongMessageWhole)
     RunChildProcess({"rebuild", folder, "Maps.zgf", "Pend.zgm"}, &result);
     std::string text = "Can't open " + folder + "Maps.zgf!\n";
     ASSERT_GT(text.size(), 127u);
-    EXPECT_FATAL_BOX(result.run, 14, text);
+    EXPECT_FATAL_BOX(result.run, kFatalExitCodes[FATAL_OPEN], text);
 }
 
 TEST(FatalExit, NameOverflowDeletesTheOpenTemporaryArchive)
@@ -206,7 +172,7 @@ TEST(FatalExit, NameOverflowDeletesTheOpenTemporaryArchive)
     ChildResult result;
     RunChildProcess({"pool", folder}, &result);
     std::vector<uint8_t> expected = ReadBytes(folder + "expected.txt");
-    EXPECT_FATAL_BOX(result.run, 4, std::string(expected.begin(), expected.end()));
+    EXPECT_FATAL_BOX(result.run, kFatalExitCodes[FATAL_NAME_POOL_FULL], std::string(expected.begin(), expected.end()));
     EXPECT_FALSE(PathExists(folder + "Maps.tmp"));
 }
 
@@ -215,7 +181,7 @@ TEST(FatalExit, DirectoryTooLargeForItsFields)
     std::string folder = ScratchFolder("fatal", "huge");
     ChildResult result;
     RunChildProcess({"huge-header", folder}, &result);
-    EXPECT_FATAL_BOX(result.run, 10, "Can't malloc file header!\n");
+    EXPECT_FATAL_BOX(result.run, kFatalExitCodes[FATAL_HEADER_ALLOC], "Can't malloc file header!\n");
 }
 
 TEST(FatalExit, KeepsArchivesThatEarlierRebuildsFinished)
@@ -226,7 +192,7 @@ TEST(FatalExit, KeepsArchivesThatEarlierRebuildsFinished)
     WriteText(folder + "P2.zgPic", "p2");
     ChildResult result;
     RunChildProcess({"two-rebuilds", folder}, &result);
-    EXPECT_FATAL_BOX(result.run, 14, "Can't open " + folder + "Pics.zgf!\n");
+    EXPECT_FATAL_BOX(result.run, kFatalExitCodes[FATAL_OPEN], "Can't open " + folder + "Pics.zgf!\n");
     std::vector<uint8_t> maps = ReadBytes(folder + "Maps.zgf");
     EXPECT_EQ(ArchiveProblem(maps), "");
     EXPECT_EQ(Get32(maps, 12), 2u);
@@ -308,7 +274,7 @@ TEST_F(DiskFailure, FullDiskWhileCopyingIsAWriteError)
     WriteText(folder + "Big.zgm", std::string(100000, 'b'));
     ChildResult result;
     RunChildProcess({"rebuild", folder, "Maps.zgf", "Pend.zgm", "Big.zgm"}, &result);
-    EXPECT_FATAL_BOX(result.run, 13, "Write Error with " + folder + "Maps.tmp!\n");
+    EXPECT_FATAL_BOX(result.run, kFatalExitCodes[FATAL_WRITE], "Write Error with " + folder + "Maps.tmp!\n");
     EXPECT_MERGE_UNCHANGED(merge);
 }
 
@@ -320,7 +286,7 @@ TEST_F(DiskFailure, FolderThatRefusesNewFilesCannotHoldTheTemporaryArchive)
     ASSERT_TRUE(RunUnix("chattr +i " + unixPath));
     ChildResult result;
     RunChildProcess({"rebuild", folder, "Maps.zgf", "Pend.zgm"}, &result);
-    EXPECT_FATAL_BOX(result.run, 12, "Can't create " + folder + "Maps.tmp!\n");
+    EXPECT_FATAL_BOX(result.run, kFatalExitCodes[FATAL_TEMP_CREATE], "Can't create " + folder + "Maps.tmp!\n");
     EXPECT_MERGE_UNCHANGED(merge);
 }
 
@@ -332,7 +298,7 @@ TEST_F(DiskFailure, ArchiveThatCannotBeReplacedStaysInPlace)
     ASSERT_TRUE(RunUnix("chattr +i " + unixPath + "/Maps.zgf"));
     ChildResult result;
     RunChildProcess({"rebuild", folder, "Maps.zgf", "Pend.zgm"}, &result);
-    EXPECT_FATAL_BOX(result.run, 13, "Write Error with " + folder + "Maps.zgf!\n");
+    EXPECT_FATAL_BOX(result.run, kFatalExitCodes[FATAL_WRITE], "Write Error with " + folder + "Maps.zgf!\n");
     EXPECT_MERGE_UNCHANGED(merge);
 }
 
@@ -346,7 +312,7 @@ TEST_F(DiskFailure, PendingFileShorterThanItsSizeIsAReadError)
         GTEST_SKIP() << "no sysfs file to stand in for a file that shrank";
     ChildResult result;
     RunChildProcess({"rebuild", folder, "Maps.zgf", "Pend.zgm", "Gone.zgm"}, &result);
-    EXPECT_FATAL_BOX(result.run, 15, "Read Error with " + folder + "Gone.zgm!\n");
+    EXPECT_FATAL_BOX(result.run, kFatalExitCodes[FATAL_READ], "Read Error with " + folder + "Gone.zgm!\n");
     EXPECT_MERGE_UNCHANGED(merge);
 }
 

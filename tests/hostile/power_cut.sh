@@ -29,7 +29,7 @@ make_template us "$template"
 register "$game_win"
 # The relay trace only of the calls that matter: the registry flush and the renames through a handle.
 wine_quiet reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ \
-  /d 'advapi32.RegFlushKey;kernelbase.RegFlushKey;kernel32.SetFileInformationByHandle;kernelbase.SetFileInformationByHandle;kernel32.MoveFileExA;kernelbase.MoveFileExW' /f
+  /d 'advapi32.RegFlushKey;kernelbase.RegFlushKey;kernel32.SetFileInformationByHandle;kernelbase.SetFileInformationByHandle;kernel32.MoveFileExA;kernelbase.MoveFileExW;ntdll.NtSetInformationFile' /f
 lay_out "$template"
 report=$root/logs/report-traced.txt
 WINEDEBUG=+relay strace -f --seccomp-bpf -ttt -y -e trace=fsync,fdatasync -o "$root/logs/program.trace" \
@@ -72,10 +72,10 @@ record "game folder flushed before Tidewar.exe takes its name"
 
 problems=()
 # The relay lines of the utility's process: the flush's call and return, and the renames through a handle
-# (information class 3, FileRenameInfo): the program's is the last of them.
+# (information class 3, FileRenameInfo; natively 10, FileRenameInformation): the program's is the last of them.
 flush_line=$(grep -nE 'Call [A-Za-z0-9]+\.RegFlushKey\(' "$root/logs/relay.log" | head -n 1 | cut -d: -f1)
 flush_ret=$(grep -E 'Ret +[A-Za-z0-9]+\.RegFlushKey\(.*retval=00000000' "$root/logs/relay.log" | head -n 1)
-rename_line=$(grep -nE 'Call [A-Za-z0-9]+\.(SetFileInformationByHandle\([0-9a-f]+,00000003,|MoveFileEx[AW]\()' \
+rename_line=$(grep -nE 'Call [A-Za-z0-9]+\.(SetFileInformationByHandle\([0-9a-f]+,00000003,|MoveFileEx[AW]\(|NtSetInformationFile\(([0-9a-f]+,){4}0000000a\))' \
               "$root/logs/relay.log" | tail -n 1 | cut -d: -f1)
 outcome="RegFlushKey at relay line ${flush_line:-none}, last rename at ${rename_line:-none}"
 [ -n "$flush_line" ] && [ -n "$flush_ret" ] || problems+=("no successful RegFlushKey in the relay trace")

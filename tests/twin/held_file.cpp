@@ -1,6 +1,7 @@
 // Stand-in of held_file.h for host tests: the descriptor's device, inode, size and change time, taken
 // when the file was held, tell whether its name still leads to it and whether it was written since.
 #include "held_file.h"
+#include "game_folder.h"
 #include "twin_inside.h"
 #include "path_buffer.h"
 
@@ -67,7 +68,7 @@ FILE* HeldFileRead(const HeldFile* held)
 
 void HeldFileDelete(HeldFile* held)
 {
-    if (!TwinCallFails(TWIN_CALL_DELETE) && HeldFileIsAtItsName(held))
+    if (!TwinCallFails(TWIN_CALL_DELETE) && HeldFileIsAtItsName(held) && GameFolderInPlace())
         RemoveNameOf(held->descriptor, held->path);
     HeldFileRelease(held);
 }

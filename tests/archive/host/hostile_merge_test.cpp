@@ -108,7 +108,8 @@ TEST_F(HostileMerge, AHeldFileReplacedAfterItsRowEndsTheRebuild)
         unlink((folder + "Pend.zgm").c_str());
         HeldFile* held = QueueHeld("new pending");
         row.replace(folder + "Pend.zgm", outside);
-        EXPECT_EXIT(RebuildArchive("Maps.zgf"), ::testing::ExitedWithCode(15), "Read Error with .*Pend.zgm!");
+        EXPECT_EXIT(RebuildArchive("Maps.zgf"), ::testing::ExitedWithCode(kFatalExitCodes[FATAL_READ]),
+                    "Read Error with .*Pend.zgm!");
         HeldFileDelete(held);
         ExpectUntouched();
         std::vector<std::string> names = FolderNames(folder);
@@ -124,14 +125,14 @@ TEST_F(HostileMerge, LinksAtTheNamesItReadsAreRefused)
         const char* label;
         const char* name;
         int hard;
-        int code;
+        FatalError error;
         const char* message;
     };
     const Row rows[] = {
-        {"symlink at the queued name", "Pend.zgm", 0, 15, "Read Error with .*Pend.zgm!"},
-        {"hard link at the queued name", "Pend.zgm", 1, 15, "Read Error with .*Pend.zgm!"},
-        {"symlink at the archive", "Maps.zgf", 0, 14, "Can't open .*Maps.zgf!"},
-        {"hard link at the archive", "Maps.zgf", 1, 14, "Can't open .*Maps.zgf!"},
+        {"symlink at the queued name", "Pend.zgm", 0, FATAL_READ, "Read Error with .*Pend.zgm!"},
+        {"hard link at the queued name", "Pend.zgm", 1, FATAL_READ, "Read Error with .*Pend.zgm!"},
+        {"symlink at the archive", "Maps.zgf", 0, FATAL_OPEN, "Can't open .*Maps.zgf!"},
+        {"hard link at the archive", "Maps.zgf", 1, FATAL_OPEN, "Can't open .*Maps.zgf!"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -147,7 +148,7 @@ TEST_F(HostileMerge, LinksAtTheNamesItReadsAreRefused)
         unlink(name.c_str());
         ASSERT_EQ(0, row.hard ? link(target.c_str(), name.c_str()) : symlink(target.c_str(), name.c_str()));
         FileProcessListPush("Pend.zgm");
-        EXPECT_EXIT(RebuildArchive("Maps.zgf"), ::testing::ExitedWithCode(row.code), row.message);
+        EXPECT_EXIT(RebuildArchive("Maps.zgf"), ::testing::ExitedWithCode(kFatalExitCodes[row.error]), row.message);
         EXPECT_EQ("another user's secret", FileText(outside + "/secret"));
         unlink(name.c_str());
     }

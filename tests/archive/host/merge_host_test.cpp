@@ -1,6 +1,7 @@
 // The whole merge on the host, over the POSIX twin of the platform edge, under ASan and UBSan: the
 // scenario table, and every fatal exit with what it leaves on disk.
 #include "archive.h"
+#include "fatal_cases.h"
 #include "host_game.h"
 #include "merge_scenarios.h"
 #include "test_files.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string.h>
 #include <string>
 #include <sys/stat.h>
 #include <utime.h>
@@ -62,42 +64,41 @@ protected:
     std::string folder;
 };
 
-// Each fatal exit ends the process with its code and message, the old archive and the loose files as
+// The message as a pattern of the death test's regular expressions, matched literally.
+std::string Literally(const std::string& text)
+{
+    std::string pattern;
+    for (char c : text) {
+        if (strchr("\\.^$|()[]{}*+?", c) != nullptr)
+            pattern += '\\';
+        if (c != '\n')
+            pattern += c;
+    }
+    return pattern;
+}
+
+// Each bad archive ends the process with its code and message, the old archive and the loose files as
 // they were and no temporary archive left.
 TEST_F(HostMerge, FatalExitsLeaveTheOldArchive)
 {
-    std::vector<uint8_t> good = DeliveredArchive({{"Old1.zgm", "first old", 10}, {"Old2.zgm", "second", 20}});
-    struct Row {
-        const char* label;
-        std::vector<uint8_t> bytes;   // empty: no archive
-        int code;
-        const char* message;
-    };
-    std::vector<uint8_t> shortHeader(good.begin(), good.begin() + 10);
-    std::vector<uint8_t> badMagic = good;
-    badMagic[0] = 'z';
-    std::vector<uint8_t> dataCut(good.begin(), good.end() - 1);
-    const Row rows[] = {
-        {"missing", {}, 14, "Can't open .*Maps.zgf!"},
-        {"short header", shortHeader, 15, "Read Error with .*Maps.zgf!"},
-        {"magic", badMagic, 16, "Maps.zgf is not a valid ZGF file!"},
-        {"data past the end", dataCut, 16, "Maps.zgf is not a valid ZGF file!"},
-    };
-    for (const Row& row : rows) {
+    for (int index = 0; index < kBadArchiveCaseCount; index++) {
+        const BadArchiveCase& row = kBadArchiveCases[index];
         SCOPED_TRACE(row.label);
         RemoveScratchGame(folder);
         folder = UseScratchGame("fatal");
-        if (!row.bytes.empty())
-            WriteText(folder + "Maps.zgf", Text(row.bytes));
+        std::vector<uint8_t> bytes = BadArchiveBytes(row);
+        if (row.make != nullptr)
+            WriteText(folder + "Maps.zgf", Text(bytes));
         WriteText(folder + "Pend.zgm", "pending");
         FileProcessListPush("Pend.zgm");
-        EXPECT_EXIT(Rebuild(), ::testing::ExitedWithCode(row.code), row.message);
+        EXPECT_EXIT(Rebuild(), ::testing::ExitedWithCode(kFatalExitCodes[row.error]),
+                    Literally(BadArchiveMessage(row, folder + "Maps.zgf")));
         std::vector<std::string> expected = {"Pend.zgm"};
-        if (!row.bytes.empty())
+        if (row.make != nullptr)
             expected.insert(expected.begin(), "Maps.zgf");
         EXPECT_EQ(expected, FolderNames(folder));
-        if (!row.bytes.empty())
-            EXPECT_EQ(Text(row.bytes), FileText(folder + "Maps.zgf"));
+        if (row.make != nullptr)
+            EXPECT_EQ(Text(bytes), FileText(folder + "Maps.zgf"));
     }
 }
 
@@ -113,7 +114,8 @@ TEST_F(HostMerge, NameOverflowDeletesTheOpenTemporaryArchive)
             StringResourceAdd(pool, "ABC");
             StringResourceAdd(pool, "D");
         },
-        ::testing::ExitedWithCode(4), "No more space in string resource 0x.*! Falied on 'D'!");
+        ::testing::ExitedWithCode(kFatalExitCodes[FATAL_NAME_POOL_FULL]),
+        "No more space in string resource 0x.*! Falied on 'D'!");
     EXPECT_EQ(std::vector<std::string>{}, FolderNames(folder));
 }
 
@@ -129,7 +131,8 @@ TEST_F(HostMerge, TargetTooLongForTheGameDirectoryEndsBeforeAnyWork)
             WriteText(folder + pending, "pending");
             FileProcessListPush(pending);
         }
-        EXPECT_EXIT(RebuildArchive(target.c_str()), ::testing::ExitedWithCode(14), "Can't open t+!");
+        EXPECT_EXIT(RebuildArchive(target.c_str()), ::testing::ExitedWithCode(kFatalExitCodes[FATAL_OPEN]),
+                    "Can't open t+!");
         EXPECT_EQ(before, FileText(folder + "Maps.zgf"));
         EXPECT_EQ(0, gCleanupList.count);
     }

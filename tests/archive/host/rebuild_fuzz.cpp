@@ -100,7 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
                  && CheckDirectory(archive.data(), archive.size()) == ZGF_CHECK_OK;
     if (setjmp(sFatal) != 0) {
         Check(!valid, "a valid old archive ended in a fatal exit");
-        Check(sFatalCode == 15 || sFatalCode == 16, "an unexpected exit code");
+        Check(sFatalCode == kFatalExitCodes[FATAL_READ] || sFatalCode == kFatalExitCodes[FATAL_NOT_ZGF],
+              "an unexpected exit code");
         Check(FileText(folder + "Maps.zgf") == archiveText, "a fatal exit changed the old archive");
         for (const std::string& name : FolderNames(folder))
             Check(name.find(".tmp") == std::string::npos, "a fatal exit left the temporary archive");
