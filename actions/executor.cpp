@@ -8,9 +8,11 @@
 #include "payload_blob.h"
 #include "payload_digest.h"
 #include "payload_decoder.h"
+#include "log_list.h"
 #include "publisher_values.h"
 #include "run_mode.h"
 #include "update.h"
+#include "window_queue.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -27,6 +29,7 @@ struct RowSink {
 static int WriteAndHash(void* sink, const unsigned char* bytes, uint32_t count)
 {
     RowSink* row = (RowSink*)sink;
+    KeepWindowAnswering();
     PayloadHashAdd(&row->hash, bytes, count);
     return WriteOutputFile(row->output, bytes, count);
 }
@@ -49,6 +52,7 @@ static int IsVersionMark(const char* target)
 struct RowOutput {
     DeferredOutput* previous;
     int keptToTheEnd;   // the row's file waits for the end of the walk (the version mark): flushed at its row
+    int queued;         // the row's file is queued: never flushed, its bytes reach the disk in its archive
     OutputFile file;
     int sealed;
 };
@@ -77,7 +81,7 @@ static int ExtractPayload(const ProcessAction* row, int decode, RowOutput* resul
     }
     OutputFile output;
     OpenOutputFile(row->target, &output);
-    if (result->previous->pending)
+    if (result->previous->pending && result->previous->queuedAs == NULL)
         FlushOutputFileAhead(&result->previous->file);
 
     RowSink sink;
@@ -103,8 +107,13 @@ static int ExtractPayload(const ProcessAction* row, int decode, RowOutput* resul
         AbandonOutputFile(&output);
         return FailRow(row->target, damaged);
     }
-    int sealed = result->keptToTheEnd ? SealOutputFile(&output, sink.hash.bytes)
-                                      : SealOutputFileAhead(&output, sink.hash.bytes);
+    int sealed;
+    if (result->keptToTheEnd)
+        sealed = SealOutputFile(&output, sink.hash.bytes);
+    else if (result->queued)
+        sealed = SealOutputFileUnflushed(&output, sink.hash.bytes);
+    else
+        sealed = SealOutputFileAhead(&output, sink.hash.bytes);
     if (!sealed)
         return FailRow(row->target, 0);
     result->file = output;
@@ -217,6 +226,7 @@ int RunProcessActions(ProcessActionTable table)
     for (const ProcessAction* row = table; row->flags != PA_END; row++) {
         if (!VersionIsNewer(row->gateVersion, gUpdate.currentVersion))
             continue;
+        KeepWindowAnswering();
         RowKind kind = RowKindOf(row->flags);
         // A payload row puts the previous file in place itself; every other row needs it there first.
         if (kind != KIND_EXTRACT && kind != KIND_QUEUE)
@@ -227,6 +237,7 @@ int RunProcessActions(ProcessActionTable table)
         memset(&output, 0, sizeof output);
         output.previous = &previous;
         output.keptToTheEnd = kind != KIND_QUEUE && IsVersionMark(row->target) && !versionMark.pending;
+        output.queued = kind == KIND_QUEUE;
         if (!RunRow(row, kind, &output)) {
             AbandonDeferredOutput(&versionMark);
             ReleaseHeldFiles();
@@ -244,5 +255,6 @@ int RunProcessActions(ProcessActionTable table)
     CommitDeferredOutput(&previous);
     CommitDeferredMark(&versionMark);
     ReleaseHeldFiles();
+    PaintLogNow();
     return 1;
 }

@@ -101,6 +101,14 @@ int SealOutputFileAhead(OutputFile* output, uint64_t expectedSize)
     return 0;
 }
 
+int SealOutputFileUnflushed(OutputFile* output, uint64_t expectedSize)
+{
+    if (TransientFileSealUnflushed(output->partial, expectedSize))
+        return 1;
+    AbandonOutputFile(output);
+    return 0;
+}
+
 void FlushOutputFileAhead(OutputFile* output)
 {
     TransientFileFlushAhead(output->partial);

@@ -32,6 +32,9 @@ int SealOutputFile(OutputFile* output, uint64_t expectedSize);
 int SealOutputFileAhead(OutputFile* output, uint64_t expectedSize);
 void FlushOutputFileAhead(OutputFile* output);
 
+// The seal's check and no flush: for a queued file, whose bytes reach the disk in its archive.
+int SealOutputFileUnflushed(OutputFile* output, uint64_t expectedSize);
+
 // Waits until a sealed file is on the disk and puts it in place of its target in one step. Ends the process
 // as OpenOutputFile does when that fails; the old target then stays as it was.
 void CommitOutputFile(OutputFile* output);

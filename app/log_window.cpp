@@ -2,6 +2,7 @@
 #include "log_window.h"
 #include "update.h"
 #include "window_dpi.h"
+#include "window_queue.h"
 
 #include <string.h>
 
@@ -103,6 +104,7 @@ void CreateLogWindow(void)
 
     gUpdate.mainWindow = mainWindow;
     gUpdate.logList = logList;
+    SetAnsweringWindow(mainWindow);
 }
 
 LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

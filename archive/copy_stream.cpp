@@ -1,5 +1,6 @@
 // Entry data is streamed through one buffer, never held whole.
 #include "archive.h"
+#include "window_queue.h"
 
 static unsigned char sCopyBuffer[COPY_BUFFER_SIZE];
 
@@ -12,6 +13,7 @@ CopyResult CopyStreamBytes(FILE* source, TransientFile* destination, uint32_t co
         if (!TransientFileWrite(destination, sCopyBuffer, chunk))
             return COPY_WRITE_FAILED;
         count -= chunk;
+        KeepWindowAnswering();
     }
     return COPY_DONE;
 }

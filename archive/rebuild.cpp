@@ -5,6 +5,7 @@
 #include "game_path.h"
 #include "pending_walk.h"
 #include "path_split.h"
+#include "window_queue.h"
 
 #include <stdlib.h>
 #include <string.h>
@@ -164,6 +165,7 @@ static void CarryOldEntries(Rebuild* rebuild)
             CopyEntryData(rebuild, rebuild->oldStream, entries[i].size, rebuild->archivePath);
         }
         FlushAheadIfDue(rebuild);
+        KeepWindowAnswering();   // an archive of hundreds of megabytes takes seconds
     }
     CarryWindowClose(&window);
 }

@@ -40,6 +40,11 @@ int TransientFileSeal(TransientFile* file, uint64_t expectedSize);
 // which waits for it in any case: the file still reaches the disk before it takes its name.
 int TransientFileSealAhead(TransientFile* file, uint64_t expectedSize);
 
+// The seal's checks, and no flush at all: for a file whose bytes reach the disk some other way before
+// anything depends on them (a queued file, merged into an archive that is flushed before it takes its
+// name, and removed again before the version mark), and that every rerun writes again.
+int TransientFileSealUnflushed(TransientFile* file, uint64_t expectedSize);
+
 // Gives a sealed file the name targetPath in one step, replacing what is there, closes and frees it. Its
 // removal is called off just before the rename, on the still open file, so that the instant in which a
 // kill would leave it behind is as short as the system allows. The rename is made through the open file

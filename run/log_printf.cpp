@@ -2,6 +2,7 @@
 #include "context.h"
 #include "log_list.h"
 #include "run_log.h"
+#include "window_queue.h"
 
 #include <stdarg.h>
 #include <stdio.h>
@@ -21,7 +22,8 @@ int LogPrintf(const char* format, ...)
     va_end(arguments);
     message[sizeof message - 1] = '\0';
 
-    // The message's lines are added with the list box's painting held, then painted once.
+    // The message's lines are added with the list box's painting held, then painted once, with the lines of
+    // any other message that came meanwhile.
     int added = 0;
     for (char* line = strtok(message, "\n"); line != NULL; line = strtok(NULL, "\n")) {
         if (added == 0)
@@ -30,9 +32,8 @@ int LogPrintf(const char* format, ...)
         RunLogLine(line);   // the log file, when there is one, gets the line as the window shows it
         added++;
     }
-    if (added > 0)
-        PaintLogLines(gUpdate.logList);
-    // The run pumps no messages while it works: this forced repaint keeps the log current on screen.
-    RepaintWindow(gUpdate.mainWindow);
+    // The run dispatches no messages while it works: this forced repaint keeps the log current on screen.
+    PaintLogSoon(gUpdate.logList, gUpdate.mainWindow);
+    KeepWindowAnswering();
     return added;
 }

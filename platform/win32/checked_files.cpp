@@ -54,12 +54,16 @@ static int FinalPathIsName(HANDLE handle, const char* path)
 
 int HandleIsGameFile(HANDLE handle, const char* path)
 {
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(handle, &info))
+    // Not GetFileInformationByHandle: its volume serial costs Wine a round trip to its mount manager, a
+    // millisecond or more for each of the several checks of every file.
+    FILE_ATTRIBUTE_TAG_INFO tag;
+    FILE_STANDARD_INFO standard;
+    if (!GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag)
+        || !GetFileInformationByHandleEx(handle, FileStandardInfo, &standard, sizeof standard))
         return 0;
-    if (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
+    if (standard.Directory || (tag.FileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
         return 0;
-    return info.nNumberOfLinks == 1 && FinalPathIsName(handle, path);
+    return standard.NumberOfLinks == 1 && FinalPathIsName(handle, path);
 }
 
 HANDLE OpenGameFile(const char* path, DWORD access, DWORD share, int* inTheWay)

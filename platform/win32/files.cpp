@@ -35,8 +35,9 @@ int FileIsReplaceable(const char* path)
             return 1;   // nothing there, or a dangling link
         return inTheWay && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
     }
-    BY_HANDLE_FILE_INFORMATION info;
-    int readOnly = GetFileInformationByHandle(probe, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY);
+    FILE_BASIC_INFO basic;
+    int readOnly = GetFileInformationByHandleEx(probe, FileBasicInfo, &basic, sizeof basic)
+                   && (basic.FileAttributes & FILE_ATTRIBUTE_READONLY);
     CloseHandle(probe);
     // In use by another program, it could not be replaced later. A read-only file is asked only for the
     // access its replacement takes.

@@ -1,5 +1,6 @@
 // Windows implementation of notepad.h.
 #include "notepad.h"
+#include "answering_wait.h"
 #include "path_buffer.h"
 
 #include <windows.h>
@@ -32,7 +33,7 @@ int RunNotepadAndWait(const char* path)
     PROCESS_INFORMATION process;
     if (!CreateProcessA(program, commandLine, NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process))
         return 0;
-    WaitForSingleObject(process.hProcess, INFINITE);
+    WaitAnswering(process.hProcess);   // the player may read for minutes: the window still answers
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return 1;

@@ -3,6 +3,7 @@
 // never opened over something at its name, is shared with no writer and no deleter, and is renamed and
 // removed through its own handle, so that no other program can put anything in its place meanwhile.
 #include "transient_file.h"
+#include "answering_wait.h"
 #include "checked_files.h"
 #include "files.h"
 #include "game_folder.h"
@@ -85,7 +86,7 @@ static int StartFlusher(void)
 static void WaitForFlusher(TransientFile* file)
 {
     while (file->flushState == FLUSH_QUEUED)
-        WaitForSingleObject(sFlusher.progress, INFINITE);
+        WaitAnswering(sFlusher.progress);
 }
 
 // Hands the file to the flusher, unless it already has it or a flush failed; 0 without a flusher (no thread
@@ -223,6 +224,12 @@ int TransientFileSealAhead(TransientFile* file, uint64_t expectedSize)
     file->flushState = FLUSH_NONE;
     file->sealedAhead = 1;
     return 1;
+}
+
+int TransientFileSealUnflushed(TransientFile* file, uint64_t expectedSize)
+{
+    WaitForFlusher(file);
+    return file->flushState != FLUSH_FAILED && HandedOverWhole(file, expectedSize);
 }
 
 // Renames the open file through its handle. A name in the held game folder is given relative to the

@@ -3,6 +3,9 @@
 #include "update.h"
 #include "test_text.h"
 #include "window_dpi.h"
+#include "window_queue.h"
+#include "log_list.h"
+#include "boxes.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -152,7 +155,34 @@ static int InkIn(HWND window, RECT rect)
     return ink;
 }
 
-TEST_F(LogWindowTest, PaintsEachMessageOnceBeforeReturning)
+// The newest line as the screen shows it: its last character lands where no earlier, shorter line had
+// ink, and shows only once it was painted; and the scroll bar set to it.
+static void ExpectNewestLinePainted(HWND list, int length, int charWidth)
+{
+    int newest = (int)SendMessageA(list, LB_GETCOUNT, 0, 0) - 1;
+    RECT row;
+    SendMessageA(list, LB_GETITEMRECT, newest, (LPARAM)&row);
+    row.left += (length - 1) * charWidth;
+    row.right = row.left + charWidth;
+    EXPECT_GT(InkIn(list, row), 0) << length;
+    EXPECT_FALSE(GetUpdateRect(list, NULL, FALSE)) << length;
+    // The scroll bar follows: it is set once redraw is on again.
+    SCROLLINFO scroll = {};
+    scroll.cbSize = sizeof scroll;
+    scroll.fMask = SIF_ALL;
+    ASSERT_TRUE(GetScrollInfo(list, SB_VERT, &scroll));
+    EXPECT_EQ(newest, scroll.nMax) << length;
+    EXPECT_EQ(SendMessageA(list, LB_GETTOPINDEX, 0, 0), scroll.nPos) << length;
+}
+
+static int sNewestLength, sCharWidth;
+static int PaintedAtTheBox(const char*, int)
+{
+    ExpectNewestLinePainted((HWND)gUpdate.logList, sNewestLength, sCharWidth);
+    return 0;   // not shown
+}
+
+TEST_F(LogWindowTest, PaintsMessagesTogetherAtMostEvery100Ms)
 {
     HWND window = (HWND)gUpdate.mainWindow;
     HWND list = (HWND)gUpdate.logList;
@@ -164,39 +194,83 @@ TEST_F(LogWindowTest, PaintsEachMessageOnceBeforeReturning)
     TEXTMETRICA metrics;
     GetTextMetricsA(dc, &metrics);
     ReleaseDC(list, dc);
+    sCharWidth = metrics.tmAveCharWidth;
 
-    // Each line one character longer than the one before, past the bottom so that the list scrolls: the
-    // newest line's last character lands where no earlier line had ink, and shows only if it was painted.
-    for (int length = 1; length <= 30; length++) {
-        std::string line(length, '#');
-        sListBoxPaints = 0;
-        LogPrintf("%s\n", line.c_str());
-        EXPECT_EQ(1, sListBoxPaints) << length;
-        int newest = (int)SendMessageA(list, LB_GETCOUNT, 0, 0) - 1;
-        RECT row;
-        SendMessageA(list, LB_GETITEMRECT, newest, (LPARAM)&row);
-        row.left += (length - 1) * metrics.tmAveCharWidth;
-        row.right = row.left + metrics.tmAveCharWidth;
-        EXPECT_GT(InkIn(list, row), 0) << length;
-        EXPECT_FALSE(GetUpdateRect(list, NULL, FALSE)) << length;
-        // The scroll bar follows: it is set once redraw is on again.
-        SCROLLINFO scroll = {};
-        scroll.cbSize = sizeof scroll;
-        scroll.fMask = SIF_ALL;
-        ASSERT_TRUE(GetScrollInfo(list, SB_VERT, &scroll));
-        EXPECT_EQ(newest, scroll.nMax) << length;
-        EXPECT_EQ(SendMessageA(list, LB_GETTOPINDEX, 0, 0), scroll.nPos) << length;
-    }
-    // Two lines in one message are painted together; a message of no line paints nothing.
+    // After a quiet moment a message is painted before LogPrintf returns.
+    Sleep(LOG_PAINT_INTERVAL_MS + 20);
     sListBoxPaints = 0;
-    LogPrintf("Rebuilding: Maps.zgf\nRebuilding compleate.\n");
+    LogPrintf("#\n");
     EXPECT_EQ(1, sListBoxPaints);
+    ExpectNewestLinePainted(list, 1, sCharWidth);
+
+    // A burst of messages, past the bottom so that the list scrolls, waits for one paint of them all, which
+    // the window's checks make once the interval has passed.
+    DWORD burst = GetTickCount();
+    for (int length = 2; length <= 30; length++)
+        LogPrintf("%s\n", std::string(length, '#').c_str());
+    int newest = (int)SendMessageA(list, LB_GETCOUNT, 0, 0) - 1;
+    RECT row;
+    SendMessageA(list, LB_GETITEMRECT, newest, (LPARAM)&row);
+    row.left += 29 * sCharWidth;
+    row.right = row.left + sCharWidth;
+    DWORD shown = 0;
+    while (shown == 0 && GetTickCount() - burst < 2000) {
+        KeepWindowAnswering();
+        if (InkIn(list, row) > 0)
+            shown = GetTickCount() - burst;
+    }
+    EXPECT_GE(shown, (DWORD)LOG_PAINT_INTERVAL_MS - 16);   // less the tick's own granularity
+    EXPECT_LT(shown, 2000u);
+    ExpectNewestLinePainted(list, 30, sCharWidth);
+
+    // A box's owner shows every line behind it, however recent the last paint.
+    sNewestLength = 31;
+    LogPrintf("%s\n", std::string(31, '#').c_str());
+    SetBoxWatch(PaintedAtTheBox);
+    ShowBox(BOX_PLAIN, "box");
+    SetBoxWatch(nullptr);
+
+    // A message of no line paints nothing of the list.
+    Sleep(LOG_PAINT_INTERVAL_MS + 20);
     sListBoxPaints = 0;
     LogPrintf("\n");
     EXPECT_EQ(0, sListBoxPaints);
     EXPECT_EQ(0x50201180u, (DWORD)GetWindowLongA(list, GWL_STYLE) & 0xFFFFFFFFu);
     SetWindowLongPtrA(list, GWLP_WNDPROC, (LONG_PTR)sListBoxProc);
     ShowWindow(window, SW_HIDE);
+}
+
+// A message sent from another thread, as the system's hung-window check and other programs send them, is
+// answered while the thread works through a long loop that only calls KeepWindowAnswering.
+static volatile LONG sProbing;
+static DWORD WINAPI ProbeWindow(void* longest)
+{
+    while (sProbing) {
+        DWORD asked = GetTickCount();
+        DWORD_PTR result;
+        SendMessageTimeoutA((HWND)gUpdate.mainWindow, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
+        DWORD waited = GetTickCount() - asked;
+        if (waited > *(DWORD*)longest)
+            *(DWORD*)longest = waited;
+        Sleep(10);
+    }
+    return 0;
+}
+
+TEST_F(LogWindowTest, AnswersSentMessagesFromALongLoop)
+{
+    DWORD longest = 0;
+    sProbing = 1;
+    HANDLE prober = CreateThread(NULL, 0, ProbeWindow, &longest, 0, NULL);
+    ASSERT_NE(nullptr, prober);
+    for (DWORD started = GetTickCount(); GetTickCount() - started < 600;)
+        KeepWindowAnswering();
+    sProbing = 0;
+    while (WaitForSingleObject(prober, 1) == WAIT_TIMEOUT)
+        KeepWindowAnswering();
+    CloseHandle(prober);
+    // A generous bound for a loaded machine; a loop that never looked would keep it waiting 600 ms.
+    EXPECT_LT(longest, 300u);
 }
 
 static LONG FontHeight(HWND window)

@@ -5,8 +5,8 @@
 
 Cases: kill (a kill after every change in the game folder and inside each rebuild), full-disk (a small
 disk that runs out at successive writes), unwritable (each file the run replaces made immutable in turn),
-two-copies (two copies started together), flush-order (each replacement reaches the disk before its
-rename, from the recorded system calls). Each case prints a table of what it tried and exits 0 when every
+two-copies (two copies started together), flush-order (a power cut at any moment of the recorded system
+calls cannot leave the new executable over a file or folder entry not yet on the disk). Each case prints a table of what it tried and exits 0 when every
 check passed, 1 when one failed, 77 when the case cannot run here. With --slice K/N, N runs side by side
 share a sweep out: the kill sweep tries only its kill points K, K+N, K+2N..., and the unwritable sweep its
 files so; the full-disk sweep tries band K of its levels of room."""
@@ -87,7 +87,9 @@ def kill_points(events, final, write_buffer):
     the run's files and its changes in the game folder alone."""
     points = []
     created = [name for mask, name in events if mask & IN_CREATE]
-    for n, name in enumerate(created, 1):
+    # A queued file is never flushed: its bytes reach the disk in its archive.
+    flushed = [name for name in created if not (name.endswith("~") and name[:-1] in LOOSE_FILES)]
+    for n, name in enumerate(flushed, 1):
         points.append(("just before %s reaches the disk" % name, "flush", n))
     renames = [name for mask, name in events if mask & IN_MOVED_TO]
     deletes = [name for mask, name in events if mask & IN_DELETE]
@@ -418,7 +420,8 @@ def wait_traced(pid, wait_s=10.0):
     return False
 
 
-SYSCALL = re.compile(r'^\d+\s+(\d+\.\d+)\s+(fsync|fdatasync|rename|renameat|renameat2)\((.*)\)\s+=\s+(-?\d+)')
+SYSCALL = re.compile(r'^\d+\s+(\d+\.\d+)\s+(fsync|fdatasync|rename|renameat|renameat2|unlink|unlinkat)\((.*)\)'
+                     r'\s+=\s+(-?\d+)')
 
 
 def parse_trace(path):
@@ -440,6 +443,54 @@ def parse_trace(path):
     return calls
 
 
+def power_cut_problems(traced, game_real, exe_name):
+    """What a power cut at some moment of the traced run could leave under the new executable. A file's
+    bytes are on the disk once it was flushed; the folder's entries (renames and deletes) once the folder
+    was flushed after them, and after a cut any of the later ones may be there or not. So with the new
+    executable kept, every entry made before the folder's last flush ahead of its rename stands: each name
+    it leaves must lead to flushed bytes, and no other entry may fall between that flush and the rename."""
+    in_game = lambda path: os.path.dirname(path) == game_real
+    changes = sorted((t, call, paths) for t, call, paths in traced
+                     if (call.startswith("rename") and len(paths) == 2 and in_game(paths[1]))
+                     or (call.startswith("unlink") and paths and in_game(paths[0])))
+    marks = [(t, paths) for t, call, paths in changes if call.startswith("rename")
+             and os.path.basename(paths[1]) == exe_name]
+    if not marks:
+        return ["no rename to %s" % exe_name], []
+    mark_time = marks[-1][0]
+    folder_flushes = [t for t, call, paths in traced if call in ("fsync", "fdatasync") and paths
+                      and paths[0] == game_real and t <= mark_time]
+    if not folder_flushes:
+        return ["no flush of the game folder before the rename to %s" % exe_name], []
+    folder_flush = max(folder_flushes)
+    problems = ["%s at %s between the folder's flush and the rename to %s" % (call, paths[-1], exe_name)
+                for t, call, paths in changes if folder_flush < t < mark_time]
+    flushes = [(t, paths[0]) for t, call, paths in traced if call in ("fsync", "fdatasync") and paths]
+    rows = []
+    standing = {}   # name -> (renamed at, source, flushed before)
+    for t, call, paths in changes:
+        if t > mark_time:
+            break
+        if call.startswith("unlink"):
+            if paths[0] in standing:
+                standing[paths[0]] = standing[paths[0]][:3] + (t,)
+            continue
+        source, target = paths
+        before = [f for f, path in flushes if path == source and f <= t]
+        standing[target] = (t, source, max(before) if before else None, None)
+    for target, (t, source, flushed, removed) in sorted(standing.items(), key=lambda item: item[1][0]):
+        row_problems = []
+        if flushed is not None:
+            how = "flushed %.3f ms before its rename" % ((t - flushed) * 1000)
+        elif removed is not None and removed < folder_flush:
+            how = "unflushed, removed before the folder's flush"
+        else:
+            how = "unflushed"
+            row_problems.append("%s took its name unflushed and stays under the new executable" % target)
+        rows.append((os.path.basename(target), os.path.basename(source), how, row_problems))
+    return problems, rows
+
+
 def case_flush_order(bench):
     if shutil.which("strace") is None:
         raise Skip("no strace")
@@ -450,11 +501,11 @@ def case_flush_order(bench):
     server = bench.server_pid()
     if server is None:
         raise Skip("no wineserver of this prefix to trace")
-    calls = "trace=fsync,fdatasync,rename,renameat,renameat2"
+    calls = "trace=fsync,fdatasync,rename,renameat,renameat2,unlink,unlinkat"
     server_trace = os.path.join(bench.root_unix, "server.trace")
     program_trace = os.path.join(bench.root_unix, "program.trace")
-    # The wineserver carries out renames; the program flushes its own descriptors (and, started by strace,
-    # stops at those calls only).
+    # The wineserver carries out renames and deletes; the program flushes its own descriptors (and, started
+    # by strace, stops at those calls only).
     tracer = subprocess.Popen(["strace", "-f", "-ttt", "-y", "-e", calls, "-o", server_trace, "-p", str(server)],
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
@@ -468,21 +519,18 @@ def case_flush_order(bench):
         tracer.wait()
     report = parse_report(report_path)
     traced = parse_trace(server_trace) + parse_trace(program_trace)
-    flushes = [(t, paths[0]) for t, call, paths in traced if call in ("fsync", "fdatasync") and paths]
     game_real = os.path.realpath(game_unix)
-    renames = sorted((t, paths[0], paths[1]) for t, call, paths in traced
-                     if call.startswith("rename") and len(paths) == 2 and paths[1].startswith(game_real + "/"))
-    table = Table("flush before rename", ["renamed to", "from", "flushed before (ms)", "checks"])
+    table = Table("power cut under the new executable", ["name standing", "from", "its bytes", "checks"])
     if box_texts(report) != [COMPLETION]:
         table.add("the traced run", ["boxes %s" % box_texts(report)], "-", "-")
-    for stamp, source, target in renames:
-        before = [t for t, path in flushes if path == source and t <= stamp]
-        problems = [] if before else ["no flush of %s before its rename" % source]
-        gap = "%.3f" % ((stamp - max(before)) * 1000) if before else "-"
-        table.add(os.path.basename(target), problems, os.path.basename(source), gap)
-    # 17 files and 2 archives from 1.0.0.
-    if len(renames) < 19:
-        table.add("renames seen", ["%d renames into the game folder, expected 19" % len(renames)], "-", "-")
+    problems, rows = power_cut_problems(traced, game_real, "Tidewar.exe")
+    for name, source, how, row_problems in rows:
+        table.add(name, row_problems, source, how)
+    if problems:
+        table.add("the folder's entries", problems, "-", "-")
+    # 17 files and 2 archives from 1.0.0, the 12 queued ones removed again.
+    if len(rows) < 19:
+        table.add("renames seen", ["%d renames into the game folder, expected 19" % len(rows)], "-", "-")
     return table.finish()
 
 

@@ -32,6 +32,8 @@ const EdgeCase kEdgeCases[] = {
     {"CommitRefusesDirectory",          PLANT_DIRECTORY, CALL_COMMIT,             0, -1, "dir",                SIDE_BOTH},
     {"WriteAtOverwritesAndWritesOn",    PLANT_NOTHING,   CALL_WRITE_AT,           1, -1, "file 1 new bytes",   SIDE_BOTH},
     {"SealOfAnotherSizeFails",          PLANT_NOTHING,   CALL_SEAL_SHORT,         0, -1, "none",               SIDE_BOTH},
+    {"UnflushedCommitReplacesFile",     PLANT_FILE,      CALL_COMMIT_UNFLUSHED,   1, -1, "file 1 new bytes",   SIDE_BOTH},
+    {"UnflushedSealOfAnotherSizeFails", PLANT_NOTHING,   CALL_SEAL_UNFLUSHED_SHORT, 0, -1, "none",             SIDE_BOTH},
     {"DiscardRemoves",                  PLANT_NOTHING,   CALL_DISCARD,            1, -1, "none",               SIDE_BOTH},
     {"CommitRefusesSwappedFile",        PLANT_NOTHING,   CALL_COMMIT_AFTER_SWAP,  0, -1, "none",               SIDE_BOTH},
     // Gone however the process ends before the commit. The host's kill is the twin's own planned end: a
@@ -221,13 +223,25 @@ int Call(const EdgeCase& row, const Place& place, int* inTheWay)
         }
         return SealAndCommit(file, place.name);
     }
-    case CALL_SEAL_SHORT: {
+    case CALL_SEAL_SHORT:
+    case CALL_SEAL_UNFLUSHED_SHORT: {
         TransientFile* file = Written(place.name);
         if (file == nullptr)
             return -1;
-        int sealed = TransientFileSeal(file, kNewSize + 1);
+        int sealed = row.call == CALL_SEAL_SHORT ? TransientFileSeal(file, kNewSize + 1)
+                                                 : TransientFileSealUnflushed(file, kNewSize + 1);
         TransientFileDiscard(file);
         return sealed;
+    }
+    case CALL_COMMIT_UNFLUSHED: {
+        TransientFile* file = Written(place.beside);
+        if (file == nullptr)
+            return 0;
+        if (!TransientFileSealUnflushed(file, kNewSize)) {
+            TransientFileDiscard(file);
+            return 0;
+        }
+        return TransientFileCommit(file, name);
     }
     case CALL_DISCARD: {
         TransientFile* file = Written(place.name);

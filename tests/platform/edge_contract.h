@@ -39,6 +39,8 @@ enum EdgeCall {
     CALL_COMMIT_HELD,            // the same, held: its path, unchanged, at its name, read through it, let go
     CALL_WRITE_AT,               // written, overwritten at its start, written on, sealed, committed
     CALL_SEAL_SHORT,             // sealed with one byte more expected than written, then discarded
+    CALL_COMMIT_UNFLUSHED,       // as CALL_COMMIT, sealed without a flush (TransientFileSealUnflushed)
+    CALL_SEAL_UNFLUSHED_SHORT,   // as CALL_SEAL_SHORT, sealed without a flush
     CALL_DISCARD,                // created at the name, written, discarded
     CALL_COMMIT_AFTER_SWAP,      // before the commit, a program outside moves the transient file away and
                                  // puts other bytes at its name

@@ -24,13 +24,14 @@ static int OpenFolder(const char* path, const char** base)
 // POSIX removes names, never open files: the name is removed only while it leads to descriptor's file, and
 // the removal counts only when that file has no link left afterwards, so that a name swapped in between
 // the check and the removal is never taken for it.
-static int RemoveNameAt(int folder, const char* base, int descriptor)
+static int RemoveNameAt(int folder, const char* base, int descriptor, const char* path)
 {
     struct stat open, named;
     if (fstat(descriptor, &open) != 0 || fstatat(folder, base, &named, AT_SYMLINK_NOFOLLOW) != 0)
         return 0;
     if (named.st_dev != open.st_dev || named.st_ino != open.st_ino || unlinkat(folder, base, 0) != 0)
         return 0;
+    TwinDiskNoteName(TWIN_DISK_UNLINK, path);
     return fstat(descriptor, &open) == 0 && open.st_nlink == 0;
 }
 
@@ -40,7 +41,7 @@ int RemoveNameOf(int descriptor, const char* path)
     int folder = OpenFolder(path, &base);
     if (folder < 0)
         return 0;
-    int removed = RemoveNameAt(folder, base, descriptor);
+    int removed = RemoveNameAt(folder, base, descriptor, path);
     close(folder);
     return removed;
 }
@@ -69,7 +70,7 @@ int RemoveGameFile(const char* path, int* inTheWay)
     struct stat info;
     if (file >= 0 && fstat(file, &info) == 0) {
         if (S_ISREG(info.st_mode) && info.st_nlink == 1)
-            removed = GameFolderInPlace() && RemoveNameAt(folder, base, file);
+            removed = GameFolderInPlace() && RemoveNameAt(folder, base, file, path);
         else if (inTheWay != nullptr)
             *inTheWay = 1;
     } else if (file < 0 && errno == ENOENT && inTheWay != nullptr) {
@@ -115,5 +116,7 @@ int FlushFolderOf(const char* path)
         return 0;
     int flushed = fsync(descriptor) == 0;
     close(descriptor);
+    if (flushed)
+        TwinDiskNoteName(TWIN_DISK_FOLDER_FLUSH, directory);
     return flushed;
 }

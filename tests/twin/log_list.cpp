@@ -9,6 +9,8 @@ void AppendLogLine(void*, const char* line)
     TwinRecord("log", line);
 }
 
-void PaintLogLines(void*) {}
+void PaintLogSoon(void*, void*) {}
 
-void RepaintWindow(void*) {}
+void PaintLogNow(void) {}
+
+void PaintLogIfDue(void) {}

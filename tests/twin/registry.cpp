@@ -138,7 +138,9 @@ RegistryStatus ReadRegistryValue(RegistryRoot root, const char* subKey, const ch
 void WriteRegistryValues(RegistryRoot root, const char* subKey, const RegistryValue* values, int count)
 {
     for (int i = 0; i < count; i++) {
-        if (!TwinCallFails(TWIN_CALL_REGISTRY_WRITE))
-            TwinSetRegistryValue(root, subKey, values[i].name, values[i].type, values[i].data, values[i].size);
+        if (!TwinCallFails(TWIN_CALL_REGISTRY_WRITE)
+            && TwinSetRegistryValue(root, subKey, values[i].name, values[i].type, values[i].data, values[i].size))
+            TwinDiskNoteRegistry((uint64_t)(uintptr_t)root, subKey, values[i].name, values[i].type, values[i].data,
+                                 values[i].size);
     }
 }

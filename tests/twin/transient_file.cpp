@@ -82,6 +82,7 @@ TransientFile* TransientFileCreateNew(const char* path, size_t bufferSize, int* 
     }
     if (bufferSize != 0)
         setvbuf(file->stream, nullptr, _IOFBF, bufferSize);
+    TwinDiskNoteFile(TWIN_DISK_CREATE, descriptor, path);
     file->next = sOpenFiles;
     sOpenFiles = file;
     return file;
@@ -92,6 +93,7 @@ static int Write(TransientFile* file, const void* bytes, size_t count)
     int taken = !TwinCallFails(TWIN_CALL_WRITE) && (count == 0 || fwrite(bytes, count, 1, file->stream) == 1);
     if (!taken)
         file->failed = 1;
+    TwinDiskNoteFile(TWIN_DISK_WRITE, fileno(file->stream), nullptr);
     return taken;
 }
 
@@ -116,6 +118,8 @@ static int FlushSealed(TransientFile* file)
         file->sealedAhead = 0;
         if (TwinCallFails(TWIN_CALL_FLUSH) || fsync(fileno(file->stream)) != 0)
             file->failed = 1;
+        else
+            TwinDiskNoteFile(TWIN_DISK_FLUSH, fileno(file->stream), nullptr);
     }
     return !file->failed;
 }
@@ -134,6 +138,7 @@ int TransientFileSeal(TransientFile* file, uint64_t expectedSize)
     }
     if (file->failed || ferror(file->stream) || fflush(file->stream) != 0 || fsync(fileno(file->stream)) != 0)
         return 0;
+    TwinDiskNoteFile(TWIN_DISK_FLUSH, fileno(file->stream), nullptr);
     struct stat info;
     return !TwinCallFails(TWIN_CALL_SIZE) && fstat(fileno(file->stream), &info) == 0
            && (uint64_t)info.st_size == expectedSize;
@@ -155,9 +160,21 @@ int TransientFileSealAhead(TransientFile* file, uint64_t expectedSize)
 // before its rename through the handle.
 static int PutInPlace(TransientFile* file, const char* targetPath)
 {
-    return FlushSealed(file) && !TwinCallFails(TWIN_CALL_RENAME) && fflush(file->stream) == 0
-           && NameLeadsTo(fileno(file->stream), file->path) && GameFolderInPlace()
-           && rename(file->path, targetPath) == 0;
+    if (!FlushSealed(file) || TwinCallFails(TWIN_CALL_RENAME) || fflush(file->stream) != 0
+        || !NameLeadsTo(fileno(file->stream), file->path) || !GameFolderInPlace()
+        || rename(file->path, targetPath) != 0)
+        return 0;
+    TwinDiskNoteFile(TWIN_DISK_RENAME, fileno(file->stream), targetPath);
+    return 1;
+}
+
+int TransientFileSealUnflushed(TransientFile* file, uint64_t expectedSize)
+{
+    if (file->failed || ferror(file->stream) || fflush(file->stream) != 0)
+        return 0;
+    struct stat info;
+    return !TwinCallFails(TWIN_CALL_SIZE) && fstat(fileno(file->stream), &info) == 0
+           && (uint64_t)info.st_size == expectedSize;
 }
 
 int TransientFileCommit(TransientFile* file, const char* targetPath)

@@ -8,6 +8,8 @@
 #include "registry.h"
 
 #include <stdint.h>
+#include <string>
+#include <vector>
 
 // ---- calls and faults ----
 // Every call made to the twin is counted, and one of them can be made to fail, or to end the process there
@@ -70,6 +72,40 @@ int TwinSetRegistryValue(RegistryRoot root, const char* subKey, const char* valu
 // does not fit.
 int TwinGetRegistryValue(RegistryRoot root, const char* subKey, const char* valueName, uint32_t* type, void* data,
                          uint32_t room, uint32_t* size);
+
+// ---- what reaches the disk ----
+// What a power cut could keep and lose, as the twin's calls went. A file's bytes are on the disk once it
+// was flushed and not written since; a change of a folder's entries (a creation, a rename, a delete) once
+// the folder was flushed after it; a registry value at once (each registry row flushes its key). The
+// power-cut sweep replays the journal of a clean walk to every moment of it.
+
+enum TwinDiskKind {
+    TWIN_DISK_CREATE,         // path: the new file's name
+    TWIN_DISK_WRITE,          // the file's bytes changed
+    TWIN_DISK_FLUSH,          // bytes: the file's bytes as flushed
+    TWIN_DISK_RENAME,         // path: the file's new name (whatever was there goes)
+    TWIN_DISK_UNLINK,         // path: the name removed
+    TWIN_DISK_FOLDER_FLUSH,   // path: the folder, ending in '/'
+    TWIN_DISK_REGISTRY        // file: the root key; path: "<key>\n<value name>"; type and bytes: the value
+};
+
+struct TwinDiskEvent {
+    TwinDiskKind kind;
+    uint64_t call;   // TwinCallCount() when it happened
+    uint64_t file;   // the file's inode, for its own events
+    uint32_t type;   // a registry value's
+    std::string path;
+    std::string bytes;
+};
+
+// Notes the events from now on into journal; null stops.
+void TwinRecordDisk(std::vector<TwinDiskEvent>* journal);
+
+// ---- the window ----
+
+// How often the walk and the rebuild checked on the window (window_queue.h) since the process started, so
+// that a test can tell a long loop that never does. The checks are no calls of the count above.
+uint64_t TwinWindowChecks(void);
 
 // ---- resources, Notepad, the fatal exit ----
 

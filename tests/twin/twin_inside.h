@@ -14,6 +14,14 @@ int TwinCallFails(TwinCallKind kind);
 // removes every transient file not yet committed or discarded (transient_file.cpp).
 void RemoveOpenTransientFiles(void);
 
+// Notes an event of what reaches the disk (twin.h) while a journal is kept: of the open file descriptor
+// (create, write, flush: the bytes are read from it; rename: path is the new name), of a name (unlink,
+// folder flush), or of a registry value.
+void TwinDiskNoteFile(TwinDiskKind kind, int descriptor, const char* path);
+void TwinDiskNoteName(TwinDiskKind kind, const char* path);
+void TwinDiskNoteRegistry(uint64_t root, const char* subKey, const char* valueName, uint32_t type, const void* data,
+                          uint32_t size);
+
 // How transient_file.cpp turns a committed file's descriptor into a held file (held_file.cpp): takes over
 // descriptor (the file now at path); null, the descriptor left with the caller, on failure.
 HeldFile* HoldFile(int descriptor, const char* path);

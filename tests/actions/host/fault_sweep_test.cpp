@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <map>
+#include <set>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -254,6 +255,156 @@ void RunSweep(const Sweep& sweep)
     EXPECT_TRUE(found.empty()) << found.size() << " problems, the first ones:\n" << shown;
 }
 
+// A power cut at every moment of a clean walk, from the twin's journal of it (twin.h): the folder's
+// entries changed before its last flush stand, and of the later ones all, none, or only the executable's
+// rename; a file's bytes are there when it was flushed and not written since, and nothing of it otherwise.
+// A state whose executable is the new one must be the clean update's whole; and from every state a plain
+// rerun must reach it (a temporary archive the cut left aside, which the rerun goes around).
+enum CutWay { CUT_ALL_ENTRIES, CUT_FLUSHED_ENTRIES, CUT_ONLY_THE_MARK, CUT_WAYS };
+const char* const kCutWayNames[] = {"every entry", "the flushed entries", "the flushed entries and the executable's"};
+
+struct CutState {
+    FolderFiles files;
+    std::vector<TwinDiskEvent> values;   // the registry's, in the order written
+};
+
+std::string FolderOf(const std::string& path)
+{
+    return path.substr(0, path.rfind('/') + 1);
+}
+
+std::string BaseOf(const std::string& path)
+{
+    return path.substr(path.rfind('/') + 1);
+}
+
+CutState StateAtCut(const std::vector<TwinDiskEvent>& journal, size_t cut, CutWay way, const std::string& game,
+                    const FolderFiles& before, const std::string& executable)
+{
+    size_t folderFlush = 0;   // events before this index have their entries on the disk
+    for (size_t e = 0; e < cut; e++)
+        if (journal[e].kind == TWIN_DISK_FOLDER_FLUSH && journal[e].path == game)
+            folderFlush = e;
+    // A name leads to a file of the walk (by inode) or, 0, to its old one.
+    std::map<std::string, uint64_t> names;
+    for (const auto& file : before)
+        names[file.first] = 0;
+    std::map<uint64_t, std::string> flushed;
+    std::set<uint64_t> dirty;
+    CutState state;
+    for (size_t e = 0; e < cut; e++) {
+        const TwinDiskEvent& event = journal[e];
+        if (event.kind == TWIN_DISK_WRITE) {
+            dirty.insert(event.file);
+        } else if (event.kind == TWIN_DISK_FLUSH) {
+            flushed[event.file] = event.bytes;
+            dirty.erase(event.file);
+        } else if (event.kind == TWIN_DISK_REGISTRY) {
+            state.values.push_back(event);
+        } else if (event.kind != TWIN_DISK_FOLDER_FLUSH && FolderOf(event.path) == game) {
+            bool mark = event.kind == TWIN_DISK_RENAME && BaseOf(event.path) == executable;
+            if (!(e < folderFlush || way == CUT_ALL_ENTRIES || (way == CUT_ONLY_THE_MARK && mark)))
+                continue;
+            if (event.kind == TWIN_DISK_UNLINK)
+                names.erase(BaseOf(event.path));
+            else
+                names[BaseOf(event.path)] = event.file;
+            if (event.kind == TWIN_DISK_RENAME) {
+                // The file's own earlier name went with the rename.
+                for (auto it = names.begin(); it != names.end(); ++it) {
+                    if (it->second == event.file && it->first != BaseOf(event.path)) {
+                        names.erase(it);
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    for (const auto& name : names) {
+        if (name.second == 0)
+            state.files[name.first] = before.at(name.first);
+        else if (flushed.count(name.second) && !dirty.count(name.second))
+            state.files[name.first] = flushed[name.second];
+        else
+            state.files[name.first] = "";   // nothing of its bytes reached the disk
+    }
+    return state;
+}
+
+void RunPowerCuts(const Sweep& sweep)
+{
+    auto started = std::chrono::steady_clock::now();
+    HostInstall install = MakeHostInstall("power");
+    FolderFiles before = OldInstallation(sweep.exeSize, sweep.international);
+    LayOutInstallation(install, before);
+    std::vector<TwinDiskEvent> journal;
+    TwinRecordDisk(&journal);
+    TwinPlanFault(TWIN_FAULT_NONE, 0);
+    ASSERT_EQ(1, WalkRelease(install, sweep.oldVersion));
+    TwinRecordDisk(nullptr);
+    FolderFiles after = ReadFolder(install.game);
+    std::map<std::string, std::string> values = PublisherValues(install);
+    ASSERT_FALSE(journal.empty());
+
+    std::vector<std::string> problems;
+    std::set<std::string> seen;
+    size_t updatedStates = 0;
+    for (size_t cut = 0; cut <= journal.size(); cut++) {
+        for (int way = 0; way < CUT_WAYS; way++) {
+            CutState state = StateAtCut(journal, cut, (CutWay)way, install.game, before, "Tidewar.exe");
+            std::string key;
+            for (const auto& file : state.files)
+                key += file.first + "=" + file.second + ";";
+            for (const auto& value : state.values)
+                key += value.path + "=" + value.bytes + ";";
+            if (!seen.insert(key).second)
+                continue;
+            char label[160];
+            snprintf(label, sizeof label,
+                     "a power cut after call %llu with %s: ", (unsigned long long)(cut > 0 ? journal[cut - 1].call : 0),
+                     kCutWayNames[way]);
+            LayOutInstallation(install, state.files);
+            for (const auto& value : state.values) {
+                std::string subKey = value.path.substr(0, value.path.find('\n'));
+                std::string name = value.path.substr(value.path.find('\n') + 1);
+                TwinSetRegistryValue((RegistryRoot)(uintptr_t)value.file, subKey.c_str(), name.c_str(), value.type,
+                                     value.bytes.data(), (uint32_t)value.bytes.size());
+            }
+            bool renewed = state.files.count("Tidewar.exe") && state.files["Tidewar.exe"] == after.at("Tidewar.exe");
+            if (renewed) {
+                updatedStates++;
+                for (const std::string& difference : DifferencesFrom(state.files, after))
+                    problems.push_back(label + std::string("updated over another state: ") + difference);
+                if (PublisherValues(install) != values)
+                    problems.push_back(label + std::string("updated over other registry values"));
+            }
+            WalkRecords rerun =
+                WalkInChild(install, renewed ? sweep.newVersion : sweep.oldVersion, {TWIN_FAULT_NONE, 0});
+            if (!rerun.completed || !rerun.boxes.empty() || !rerun.fatal.empty())
+                problems.push_back(label + std::string("the rerun did not complete cleanly"));
+            // A temporary archive the cut left (the system's removal of it was lost with the power) is not
+            // touched by the rerun, which takes the next name: nothing that exists at a temporary name is.
+            for (const std::string& difference : DifferencesFrom(ReadFolder(install.game), after)) {
+                std::string name = difference.substr(0, difference.find(' '));
+                bool leftTemporary = state.files.count(name) && name.size() > 4
+                                     && name.compare(name.size() - 4, 4, ".tmp") == 0 && !after.count(name);
+                if (!leftTemporary)
+                    problems.push_back(label + std::string("after the rerun: ") + difference);
+            }
+            if (PublisherValues(install) != values)
+                problems.push_back(label + std::string("after the rerun: registry values not the clean update's"));
+        }
+    }
+    RemoveHostInstall(&install);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    printf("host power-cut sweep, %s: %zu moments, %zu states (%zu with the new executable), in %.1f s\n", sweep.label,
+           journal.size() + 1, seen.size(), updatedStates, seconds);
+    std::string shown;
+    for (size_t i = 0; i < problems.size() && i < 40; i++)
+        shown += problems[i] + "\n";
+    EXPECT_TRUE(problems.empty()) << problems.size() << " problems, the first ones:\n" << shown;
+}
+
 TEST(HostFaultSweep, EveryCallOfA100Walk)
 {
     RunSweep({"US 1.0.0", 458752, "1.0.0", "1.3.3", false});
@@ -262,6 +413,16 @@ TEST(HostFaultSweep, EveryCallOfA100Walk)
 TEST(HostFaultSweep, EveryCallOfAnInternationalWalk)
 {
     RunSweep({"International 2.0.5", 469504, "2.0.5", "2.2.3", true});
+}
+
+TEST(HostFaultSweep, APowerCutAtEveryMomentOfA100Walk)
+{
+    RunPowerCuts({"US 1.0.0", 458752, "1.0.0", "1.3.3", false});
+}
+
+TEST(HostFaultSweep, APowerCutAtEveryMomentOfAnInternationalWalk)
+{
+    RunPowerCuts({"International 2.0.5", 469504, "2.0.5", "2.2.3", true});
 }
 
 }   // namespace
