@@ -12,6 +12,7 @@ share a sweep out: the kill sweep tries only its kill points K, K+N, K+2N..., an
 files so; the full-disk sweep tries band K of its levels of room."""
 
 import argparse
+import glob
 import os
 import re
 import shutil
@@ -23,10 +24,10 @@ import time
 
 import server_hold
 
-from fault_bench import (ALREADY_RUNNING, COMPLETION, FAILURE, IN_CREATE, IN_DELETE, IN_MOVED_TO,
-                         LOOSE_FILES, STRUCTURAL, Bench, Skip, box_texts, final_problems, kill_at, kill_at_call,
-                         lay_out, old_or_new_problems, parse_report, record_events, rerun_problems, snapshot,
-                         template_files)
+from fault_bench import (ALREADY_RUNNING, COMPLETION, FAILURE, IN_CREATE, IN_DELETE, IN_MOVED_TO, STRUCTURAL,
+                         Bench, Skip, box_texts, final_problems, kill_at, kill_at_call, lay_out, old_installation,
+                         old_or_new_problems, parse_report, queued_files, record_events, rerun_problems, sizes,
+                         snapshot)
 
 
 def version_of(report):
@@ -68,27 +69,28 @@ def reference(bench, game_unix, template):
     return events, snapshot(bench, game_unix), report["registry"]
 
 
-def check_after_fault(bench, game_unix, template, final, final_registry):
-    """The old-or-new rule on what the fault left, then a plain rerun and the final state it must reach."""
-    problems = old_or_new_problems(snapshot(bench, game_unix), template, final, bench.payload_dir)
+def check_after_fault(bench, game_unix, before, final, final_registry):
+    """The old-or-new rule on what the fault left (before: the snapshot of the game folder the run started
+    on), then a plain rerun and the final state it must reach."""
+    problems = old_or_new_problems(bench, game_unix, before, final)
     rerun = bench.run()
     problems += rerun_problems(rerun, final_registry)
-    problems += final_problems(snapshot(bench, game_unix), final)
+    problems += final_problems(bench, game_unix, final)
     return problems, rerun
 
 
-def kill_points(events, final, write_buffer):
+def kill_points(events, final, write_buffer, queued):
     """(label, kind, argument) of every kill point: just before each new file reaches the disk (at the
     flush itself), after each rename and delete in the game folder (held at the server's call), and three
     moments inside the copy of each rebuild that takes several writes (at the first write once a quarter,
     half and three quarters of its bytes are there). The rebuild writes its temporary archive through a
     buffer of write_buffer bytes: a smaller archive is written in one go, and the flush point is the moment
-    inside its copy. The slices of a sweep each make this list from their own reference run: it follows from
+    inside its copy. queued: the names of the files the queue rows write. The slices of a sweep each make this list from their own reference run: it follows from
     the run's files and its changes in the game folder alone."""
     points = []
     created = [name for mask, name in events if mask & IN_CREATE]
     # A queued file is never flushed: its bytes reach the disk in its archive.
-    flushed = [name for name in created if not (name.endswith("~") and name[:-1] in LOOSE_FILES)]
+    flushed = [name for name in created if not (name.endswith("~") and name[:-1] in queued)]
     for n, name in enumerate(flushed, 1):
         points.append(("just before %s reaches the disk" % name, "flush", n))
     renames = [name for mask, name in events if mask & IN_MOVED_TO]
@@ -100,7 +102,7 @@ def kill_points(events, final, write_buffer):
     for name in sorted(set(created)):
         if not name.endswith(".tmp"):
             continue
-        total = len(final[name[:-len(".tmp")] + ".zgf"][0])
+        total = sizes(final)[name[:-len(".tmp")] + ".zgf"]
         if total <= write_buffer:
             continue
         for quarter in (1, 2, 3):
@@ -148,9 +150,13 @@ def case_kill(bench, at_creation=False, part=(1, 1)):
     bench.hold_server()
     game_unix = os.path.join(bench.root_unix, "Game")
     bench.register(bench.root_win + "\\Game\\")
-    template = template_files(bench)
+    template = old_installation(bench)
+    before = snapshot(bench, template)
     events, final, final_registry = reference(bench, game_unix, template)
-    points = creation_points(events) if at_creation else kill_points(events, final, bench.rebuild_write_buffer)
+    if at_creation:
+        points = creation_points(events)
+    else:
+        points = kill_points(events, final, bench.rebuild_write_buffer, queued_files(bench))
     title = "kill sweep"
     if part != (1, 1):
         title = "kill sweep, slice %d/%d of %d points" % (part[0], part[1], len(points))
@@ -175,7 +181,7 @@ def case_kill(bench, at_creation=False, part=(1, 1)):
                 killed = kill_at(bench, game_unix, argument)[0]
             if killed:
                 break
-        problems, rerun = check_after_fault(bench, game_unix, template, final, final_registry)
+        problems, rerun = check_after_fault(bench, game_unix, before, final, final_registry)
         if not killed:
             problems.append("the run ended before the kill point")
         table.add(label, problems, "yes" if killed else "no", version_of(rerun))
@@ -200,7 +206,7 @@ def pages(size):
     return (size + PAGE - 1) // PAGE * PAGE
 
 
-def peak_need(events, template, final, payload_dir):
+def peak_need(events, before, final, payload_dir):
     """The most room beyond the old files that a run holds at once, from its events: a file it creates
     holds its final size from its creation until its rename or delete, an old file stays until it is
     replaced or deleted. Counted in pages, as the disk counts."""
@@ -211,13 +217,15 @@ def peak_need(events, template, final, payload_dir):
             target = name[:-1]
         elif name.endswith(".tmp"):
             target = name[:-len(".tmp")] + ".zgf"
-        if target in final:
-            return len(final[target][0])
-        if target in LOOSE_FILES:   # a queued file, deleted again once merged
-            return os.stat(os.path.join(payload_dir, LOOSE_FILES[target])).st_size
+        if target in final_sizes:
+            return final_sizes[target]
+        loose = glob.glob(os.path.join(payload_dir, "[0-9]*-" + target))
+        if loose:   # a queued file, deleted again once merged
+            return os.stat(loose[0]).st_size
         return 0
 
-    held = {name: pages(len(data)) for name, data in template.items()}
+    final_sizes = sizes(final)
+    held = {name: pages(size) for name, size in sizes(before).items()}
     base = peak = sum(held.values())
     for mask, name in events:
         if mask & IN_CREATE:
@@ -253,14 +261,15 @@ def case_full_disk(bench, part=(1, 1)):
     info = os.statvfs(game_unix)
     big = info.f_blocks * info.f_frsize
     bench.register(bench.drive.upper() + ":\\Game\\")
-    template = template_files(bench)
+    template = old_installation(bench)
+    before = snapshot(bench, template)
     lay_out(game_unix, template)
     base_used = used_bytes(game_unix)
     events, reference_report = record_events(bench, game_unix)
     if box_texts(reference_report) != [COMPLETION]:
         raise RuntimeError("the uninterrupted update did not complete: %s" % box_texts(reference_report))
     final, final_registry = snapshot(bench, game_unix), reference_report["registry"]
-    need = peak_need(events, template, final, bench.payload_dir)
+    need = peak_need(events, before, final, bench.payload_dir)
 
     def try_level(room):
         """Runs with room bytes free beside the old files; the first box's text, or None on completion."""
@@ -277,7 +286,7 @@ def case_full_disk(bench, part=(1, 1)):
         if COMPLETION in texts or last is None or not (last["text"] == FAILURE or not last["owned"]):
             problems.append("boxes %s: neither the failure box nor a fatal box" % texts)
         resize_tmpfs(game_unix, big)
-        rerun_checks, _ = check_after_fault(bench, game_unix, template, final, final_registry)
+        rerun_checks, _ = check_after_fault(bench, game_unix, before, final, final_registry)
         shown = texts[0].split("\n")[0] if texts else "none"
         table.add("%d KiB" % (room // 1024), problems + rerun_checks, shown)
         return shown
@@ -329,7 +338,7 @@ def chattr(flag, path):
 def case_unwritable(bench, part=(1, 1)):
     game_unix = os.path.join(bench.root_unix, "Game")
     bench.register(bench.root_win + "\\Game\\")
-    template = template_files(bench)
+    template = old_installation(bench)
     _, final, final_registry = reference(bench, game_unix, template)
     # Every file the run replaces, a loose file and a partial file left by someone else, and the folder.
     cases = [(name, None) for name in
@@ -342,10 +351,8 @@ def case_unwritable(bench, part=(1, 1)):
         cases = cases[part[0] - 1::part[1]]
     table = Table(title, ["immutable", "boxes", "exit", "checks"])
     for name, planted in cases:
-        files = dict(template)
-        if planted is not None:
-            files[name] = planted
-        lay_out(game_unix, files)
+        lay_out(game_unix, template, {name: planted} if planted is not None else None)
+        before = snapshot(bench, game_unix)
         path = os.path.join(game_unix, name)
         if not chattr("+i", path):
             raise Skip("chattr +i is not supported on %s" % game_unix)
@@ -357,7 +364,7 @@ def case_unwritable(bench, part=(1, 1)):
         problems = []
         if COMPLETION in texts or not texts:
             problems.append("boxes %s" % texts)
-        checks, _ = check_after_fault(bench, game_unix, files, final, final_registry)
+        checks, _ = check_after_fault(bench, game_unix, before, final, final_registry)
         problems += checks
         table.add(name if name != "." else "the game folder", problems, texts[0].split("\n")[0] if texts else "none",
                   report["exit"])
@@ -367,7 +374,7 @@ def case_unwritable(bench, part=(1, 1)):
 def case_two_copies(bench):
     game_unix = os.path.join(bench.root_unix, "Game")
     bench.register(bench.root_win + "\\Game\\")
-    template = template_files(bench)
+    template = old_installation(bench)
     _, final, final_registry = reference(bench, game_unix, template)
     table = Table("two copies started together", ["trial", "updater", "other copy", "checks"])
     for trial in range(1, 4):
@@ -403,7 +410,7 @@ def case_two_copies(bench):
                                                                                 others[0]["log"]))
             if updaters[0]["registry"] != final_registry:
                 problems.append("registry %s" % updaters[0]["registry"])
-        problems += final_problems(snapshot(bench, game_unix), final)
+        problems += final_problems(bench, game_unix, final)
         which = "first" if reports and box_texts(reports[0]) == [COMPLETION] else "second"
         table.add(str(trial), problems, which, "already running" if others else "-")
     return table.finish()
@@ -496,7 +503,7 @@ def case_flush_order(bench):
         raise Skip("no strace")
     game_unix = os.path.join(bench.root_unix, "Game")
     bench.register(bench.root_win + "\\Game\\")
-    template = template_files(bench, maps_bytes=500_000)
+    template = old_installation(bench, maps_bytes=500_000)
     lay_out(game_unix, template)
     server = bench.server_pid()
     if server is None:
@@ -559,7 +566,7 @@ def main():
     parser.add_argument("--build", required=True, help="the win32 build folder")
     parser.add_argument("--source", required=True, help="the source tree")
     parser.add_argument("--drive", metavar="LETTER", help="the small drive of cmake/with-drive (full-disk)")
-    parser.add_argument("--zgf", required=True, help="the zgf tool of the build machine")
+    parser.add_argument("--judge", required=True, help="the benches' judge of the game folder (tests/judge)")
     parser.add_argument("--rebuild-write-buffer", type=int, required=True, metavar="BYTES",
                         help="the buffer through which the rebuild writes its temporary archive")
     args = parser.parse_args()
@@ -571,7 +578,7 @@ def main():
         folder, options = "%s-%d-of-%d" % (args.case, *args.slice), {"part": args.slice}
     bench = None
     try:
-        bench = Bench(os.path.abspath(args.build), os.path.abspath(args.source), args.zgf, args.rebuild_write_buffer,
+        bench = Bench(os.path.abspath(args.build), os.path.abspath(args.source), args.judge, args.rebuild_write_buffer,
                       folder, args.drive)
         status = CASES[args.case](bench, **options)
     except Skip as reason:
