@@ -24,7 +24,7 @@ check() { # expected ("pass" or a text the message must hold), then extra cmake 
   sed 's/^/    /' "$scratch/out"
   status=1
 }
-fresh() { rm -rf "$dir"; cp -r "$source_dir/payloads" "$dir"; rm "$dir/CMakeLists.txt" "$dir/catalogue.txt"; }
+fresh() { rm -rf "$dir"; cp -r "$source_dir/payloads" "$dir"; rm "$dir/CMakeLists.txt" "$dir/catalogue.txt" "$dir/releases.txt"; }
 patch_bytes() { printf "$3" | dd of="$dir/$1" bs=1 seek="$2" conv=notrunc status=none; }
 
 case="the stand-ins"; fresh; check pass

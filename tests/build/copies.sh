@@ -9,5 +9,5 @@ copy_sources() {
 copy_payloads() {
   rm -rf "$2"
   cp -r "$1/payloads" "$2"
-  rm "$2/CMakeLists.txt" "$2/catalogue.txt"
+  rm "$2/CMakeLists.txt" "$2/catalogue.txt" "$2/releases.txt"
 }

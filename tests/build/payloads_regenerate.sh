@@ -15,7 +15,7 @@ fi
 status=0
 for file in "$source_dir"/payloads/*; do
   name=$(basename "$file")
-  case "$name" in CMakeLists.txt | catalogue.txt) continue ;; esac   # the build files, not payloads
+  case "$name" in CMakeLists.txt | catalogue.txt | releases.txt) continue ;; esac   # the tables, not payloads
   cmp "$file" "$scratch/payloads/$name" || { echo "FAIL: $name differs from what tools/make-payloads writes"; status=1; }
 done
 extra=$(cd "$scratch/payloads" && for f in *; do [ -e "$source_dir/payloads/$f" ] || echo "$f"; done)

@@ -4,13 +4,11 @@ the checks of what a player finds afterwards."""
 
 import ctypes
 import os
-import random
 import shutil
 import signal
 import struct
 import subprocess
 import sys
-import tempfile
 import time
 
 import server_hold
@@ -22,133 +20,79 @@ FAILURE = "There was a error copying the files. This update did not compleate."
 ALREADY_RUNNING = "The Tidewar update is already running."
 
 
-def loose_files():
-    """The loose files the queue rows write and the delete rows remove (the map and banner payloads of the
-    payload table), each with the payload file it must equal."""
-    table = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "payloads", "catalogue.txt")
-    files = {}
-    with open(table) as f:
-        for line in f:
-            fields = line.split()
-            if len(fields) == 6 and fields[0].isdigit() and fields[5] in ("banner", "grid-map", "node-map"):
-                files[fields[2]] = "%s-%s" % (fields[0], fields[2])
-    return files
-
-
-LOOSE_FILES = loose_files()
-ARCHIVES = ("Maps.zgf", "Pics.zgf")
-
-
 class Skip(Exception):
     """The case cannot run on this machine (exit code 77 for ctest)."""
 
 
-# ---- ZGF archives, made and read by the project's zgf tool ----
+# ---- the installation and the verdicts on it: the benches' judge (tests/judge) ----
 
-def zgf_bytes(zgf, entries):
-    """An archive in the delivered form (zgf create) of entries (name, data, time)."""
-    with tempfile.TemporaryDirectory(prefix="tidewar-zgf-") as folder:
-        paths = []
-        for name, data, stamp in entries:
-            path = os.path.join(folder, name)
-            with open(path, "wb") as f:
-                f.write(data)
-            os.utime(path, (stamp, stamp))
-            paths.append(path)
-        return subprocess.run([zgf, "create", "-", *paths], stdout=subprocess.PIPE, check=True).stdout
+def old_installation(bench, maps_bytes=3_000_000):
+    """The judge's old 1.0.0 installation in the case's folder template, its Maps.zgf filled with maps_bytes
+    more; returns the folder."""
+    folder = os.path.join(bench.root_unix, "template")
+    shutil.rmtree(folder, ignore_errors=True)
+    subprocess.run([bench.judge, "install", "1.0.0", folder, str(maps_bytes)], check=True)
+    return folder
 
 
-def zgf_entries(zgf, path, blob):
-    """(name, data) of every entry of the archive at path, whose bytes are blob, in directory order; None when
-    it is not a whole, valid archive (zgf check)."""
-    quiet = dict(stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    if subprocess.run([zgf, "check", path], **quiet).returncode != 0:
-        return None
-    listing = subprocess.run([zgf, "list", path], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=True)
-    entries = []
-    # After the header line: size, time, offset and name of each entry.
-    for line in listing.stdout.decode("latin-1").splitlines()[1:]:
-        fields = line.split()
-        size, offset = int(fields[0]), int(fields[-2])
-        entries.append((fields[-1], blob[offset:offset + size]))
-    return tuple(entries)
-
-
-# ---- the installation ----
-
-def template_files(bench, maps_bytes=3_000_000):
-    """A 1.0.0 installation: an old file under the name of every file the update replaces, a Maps.zgf of
-    maps_bytes with two entries the update replaces (one in another case), a small Pics.zgf."""
-    rng = random.Random(1)
-    files = {
-        "Tidewar.exe": bytes(range(256)) * (458752 // 256),   # 458,752 bytes: release 1.0.0
-        "ReadMePatch.txt": b"old read-me\r\n",
-        "Fonts.zgf": rng.randbytes(90_000),
-        "English.zgf": rng.randbytes(30_000),
-        "dplayx.dll": rng.randbytes(150_000),
-    }
-    maps = [("fm_049_border.zgm", b"old border", 1_000_000), ("FullOcean.zgm", b"old ocean", 1_000_001)]
-    for i in range(maps_bytes // 10_000):
-        maps.append(("Map%04d.zgm" % i, rng.randbytes(10_000), 1_000_002 + i))
-    files["Maps.zgf"] = zgf_bytes(bench.zgf, maps)
-    files["Pics.zgf"] = zgf_bytes(bench.zgf, [("TurnBanner0.zgp", b"old banner", 5), ("Portrait.zgp", b"portrait", 6)])
-    return files
-
-
-def lay_out(game_dir, files):
+def lay_out(game_dir, template, planted=None):
+    """The game folder as the template folder, with the files of planted (name -> bytes) put over it."""
     if os.path.isdir(game_dir):
         for name in os.listdir(game_dir):
             path = os.path.join(game_dir, name)
             subprocess.run(["chattr", "-i", path], stderr=subprocess.DEVNULL)
             os.remove(path)
     os.makedirs(game_dir, exist_ok=True)
-    for name, data in files.items():
+    for name in os.listdir(template):
+        shutil.copyfile(os.path.join(template, name), os.path.join(game_dir, name))
+    for name, data in (planted or {}).items():
         with open(os.path.join(game_dir, name), "wb") as f:
             f.write(data)
 
 
-def snapshot(bench, game_dir):
-    """name -> (bytes, archive entries or None) of every file in the game folder."""
-    state = {}
-    for name in sorted(os.listdir(game_dir)):
-        path = os.path.join(game_dir, name)
-        data = read(path)
-        state[name] = (data, zgf_entries(bench.zgf, path, data) if name in ARCHIVES else None)
-    return state
+def snapshot(bench, folder):
+    """The judge's snapshot of the folder, as text."""
+    return subprocess.run([bench.judge, "snapshot", folder], stdout=subprocess.PIPE, check=True).stdout
 
 
-def same_content(a, b):
-    """Archives the run rebuilt carry the run's time stamps: they are equal when names and bytes are."""
-    if a[1] is not None and b[1] is not None:
-        return a[1] == b[1]
-    return a[0] == b[0]
+def sizes(state):
+    """name -> bytes of each entry of a snapshot (kind, size, digests, name: the name comes last)."""
+    entries = {}
+    for line in state.decode("latin-1").splitlines():
+        fields = line.split(" ", 4)
+        entries[fields[4]] = int(fields[1])
+    return entries
 
 
-def old_or_new_problems(state, template, final, payload_dir):
-    """What breaks the rule that every file is entirely old or entirely new after a fault."""
-    problems = []
-    for name, content in state.items():
-        if name in template and content[0] == template[name]:
-            continue
-        if name in final and same_content(content, final[name]):
-            continue
-        if name in LOOSE_FILES and content[0] == read(os.path.join(payload_dir, LOOSE_FILES[name])):
-            continue
-        problems.append("%s (%d bytes) is neither old nor new" % (name, len(content[0])))
-    for name in template:
-        if name not in state and name in final:
-            problems.append("%s is gone" % name)
-    return problems
+def judged(bench, command, *states_then_args):
+    """The judge's problems (its lines) with the snapshots given as files in the case's folder."""
+    args = []
+    for n, item in enumerate(states_then_args):
+        if isinstance(item, bytes):
+            path = os.path.join(bench.root_unix, "snapshot-%d.txt" % n)
+            with open(path, "wb") as f:
+                f.write(item)
+            item = path
+        args.append(item)
+    result = subprocess.run([bench.judge, command, *args], stdout=subprocess.PIPE)
+    if result.returncode not in (0, 1):
+        raise RuntimeError("judge %s failed with %d" % (command, result.returncode))
+    return result.stdout.decode("latin-1").splitlines()
 
 
-def final_problems(state, final):
-    problems = []
-    if sorted(state) != sorted(final):
-        problems.append("files %s, expected %s" % (sorted(state), sorted(final)))
-    for name in final:
-        if name in state and not same_content(state[name], final[name]):
-            problems.append("%s differs from an uninterrupted update" % name)
-    return problems
+def old_or_new_problems(bench, game_dir, before, final):
+    """What breaks the rule that every file is entirely old (snapshot before) or entirely new (final)."""
+    return judged(bench, "old-or-new", before, final, game_dir, bench.payload_dir)
+
+
+def final_problems(bench, game_dir, final):
+    """What differs from an uninterrupted update (snapshot final)."""
+    return judged(bench, "same", final, game_dir)
+
+
+def queued_files(bench):
+    """The names of the files the queue rows write, which their delete rows remove again."""
+    return set(judged(bench, "queued"))
 
 
 def read(path):
@@ -159,14 +103,14 @@ def read(path):
 # ---- Wine ----
 
 class Bench:
-    """Where things are: the build, its zgf tool and figures, the prefix and its small drive, one case's
-    folder."""
+    """Where things are: the build, the judge and the build's figures, the prefix and its small drive, one
+    case's folder."""
 
-    def __init__(self, build_dir, source_dir, zgf, rebuild_write_buffer, case, drive=None):
+    def __init__(self, build_dir, source_dir, judge, rebuild_write_buffer, case, drive=None):
         self.build_dir = build_dir
         self.payload_dir = os.path.join(source_dir, "payloads")
         self.source_dir = source_dir
-        self.zgf = zgf
+        self.judge = judge
         self.rebuild_write_buffer = rebuild_write_buffer
         self.drive = drive   # the letter of the small drive that cmake/with-drive made, if any
         # cmake/with-prefix sets up Wine, its prefix and the session's display (tools/session-lib.sh).

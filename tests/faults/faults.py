@@ -12,6 +12,7 @@ share a sweep out: the kill sweep tries only its kill points K, K+N, K+2N..., an
 files so; the full-disk sweep tries band K of its levels of room."""
 
 import argparse
+import glob
 import os
 import re
 import shutil
@@ -23,10 +24,10 @@ import time
 
 import server_hold
 
-from fault_bench import (ALREADY_RUNNING, COMPLETION, FAILURE, IN_CREATE, IN_DELETE, IN_MOVED_TO,
-                         LOOSE_FILES, STRUCTURAL, Bench, Skip, box_texts, final_problems, kill_at, kill_at_call,
-                         lay_out, old_or_new_problems, parse_report, record_events, rerun_problems, snapshot,
-                         template_files)
+from fault_bench import (ALREADY_RUNNING, COMPLETION, FAILURE, IN_CREATE, IN_DELETE, IN_MOVED_TO, STRUCTURAL,
+                         Bench, Skip, box_texts, final_problems, kill_at, kill_at_call, lay_out, old_installation,
+                         old_or_new_problems, parse_report, queued_files, record_events, rerun_problems, sizes,
+                         snapshot)
 
 
 # The names under which the commit keeps the old files it replaces or removes until it ends.
@@ -77,12 +78,13 @@ def reference(bench, game_unix, template):
     return events, snapshot(bench, game_unix), report["registry"]
 
 
-def whole_state(state, registry, template, final, final_registry):
+def whole_state(bench, game_unix, registry, before, final, final_registry):
     """"old" when the installation is the old release byte for byte (its files, no registry value, nothing
-    beside them), "new" when it is the clean update's, "mix" otherwise."""
-    if sorted(state) == sorted(template) and all(state[n][0] == template[n] for n in template) and not registry:
+    beside them: the judge finds it the same as the snapshot before), "new" when it is the clean update's,
+    "mix" otherwise."""
+    if not registry and not judged(bench, "same", before, game_unix):
         return "old"
-    if not final_problems(state, final) and registry == final_registry:
+    if registry == final_registry and not final_problems(bench, game_unix, final):
         return "new"
     return "mix"
 
@@ -92,30 +94,24 @@ def commit_start(events):
     return next((i for i, (mask, name) in enumerate(events) if mask & IN_MOVED_TO or KEPT.search(name)), len(events))
 
 
-def as_the_rerun_finds_it(state, template):
+def as_the_rerun_finds_it(problems, game_unix):
     """A kill inside the commit may leave old files kept aside under "NAME~old" (with NAME free, when it
-    landed between the two renames of a file): the folder as the rerun makes it of them before it looks at
-    the release, each kept old file back at its free name, the others gone."""
-    finished = dict(state)
-    for name, content in state.items():
-        match = KEPT.search(name)
-        if not match:
-            continue
-        target = name[:match.start()]
-        del finished[name]
-        if match.group(1) == "old" and target not in finished and template.get(target) == content[0]:
-            finished[target] = content
-    return finished
+    landed between the two renames of a file), which the rerun finishes before it looks at the release:
+    the judge's problems without the kept names and the names they keep."""
+    kept = {KEPT.sub("", name) for name in os.listdir(game_unix) if KEPT.search(name)}
+    return [p for p in problems if not KEPT.search(p.split(" ")[0])
+            and not (p.endswith(" is gone") and p.split(" ")[0] in kept)]
 
 
-def check_after_fault(bench, game_unix, template, final, final_registry, report, table, may_mix=False):
-    """The old-or-new rule on what the fault left, the rule of the whole installation (a run that failed
-    leaves the old release; a kill the old release or the clean update, unless may_mix: it landed inside the
-    commit), then a plain rerun and the final state it must reach."""
-    state = snapshot(bench, game_unix)
-    whole = whole_state(state, report["registry"], template, final, final_registry)
-    problems = old_or_new_problems(as_the_rerun_finds_it(state, template) if may_mix else state, template, final,
-                                   bench.payload_dir)
+def check_after_fault(bench, game_unix, before, final, final_registry, report, table, may_mix=False):
+    """The old-or-new rule on what the fault left (before: the snapshot of the game folder the run started
+    on), the rule of the whole installation (a run that failed leaves the old release; a kill the old
+    release or the clean update, unless may_mix: it landed inside the commit), then a plain rerun and the
+    final state it must reach."""
+    whole = whole_state(bench, game_unix, report["registry"], before, final, final_registry)
+    problems = old_or_new_problems(bench, game_unix, before, final)
+    if may_mix:
+        problems = as_the_rerun_finds_it(problems, game_unix)
     table.whole.append(whole)
     failed = COMPLETION not in box_texts(report)
     if failed and report["exit"] is not None and whole != "old":
@@ -124,25 +120,25 @@ def check_after_fault(bench, game_unix, template, final, final_registry, report,
         problems.append("the fault left neither the old release nor the clean update")
     rerun = bench.run()
     problems += rerun_problems(rerun, final_registry)
-    problems += final_problems(snapshot(bench, game_unix), final)
+    problems += final_problems(bench, game_unix, final)
     return problems, rerun, whole
 
 
-def kill_points(events, final, write_buffer):
+def kill_points(events, final, write_buffer, queued):
     """(label, kind, argument, in_commit) of every kill point: just before each new file reaches the disk (at the
     flush itself), after each rename and delete in the game folder (held at the server's call), and three
     moments inside the copy of each rebuild that takes several writes (at the first write once a quarter,
     half and three quarters of its bytes are there). The rebuild writes its temporary archive through a
     buffer of write_buffer bytes: a smaller archive is written in one go, and the flush point is the moment
-    inside its copy. A rename or delete from the run's first rename on lies inside the commit. The slices of a
-    sweep each make this list from their own reference run: it follows from the run's files and its changes
-    in the game folder alone."""
+    inside its copy. queued: the names of the files the queue rows write. A rename or delete from the run's
+    first kept name or rename on lies inside the commit. The slices of a sweep each make this list from
+    their own reference run: it follows from the run's files and its changes in the game folder alone."""
     points = []
     # The files the run writes and flushes: side files and temporary archives (the commit's placeholders for
     # its kept names and its probes of names to remove are never written); a queued file is never flushed:
     # its bytes reach the disk in its archive.
     created = [name for mask, name in events if mask & IN_CREATE and re.search(r"(~(\d{3,})?|\.tmp|\.\d{3,})$", name)]
-    flushed = [name for name in created if not (name.endswith("~") and name[:-1] in LOOSE_FILES)]
+    flushed = [name for name in created if not (name.endswith("~") and name[:-1] in queued)]
     for n, name in enumerate(flushed, 1):
         points.append(("just before %s reaches the disk" % name, "flush", n, False))
     first_rename = commit_start(events)
@@ -154,7 +150,7 @@ def kill_points(events, final, write_buffer):
     for name in sorted(set(created)):
         if not name.endswith(".tmp"):
             continue
-        total = len(final[name[:-len(".tmp")] + ".zgf"][0])
+        total = sizes(final)[name[:-len(".tmp")] + ".zgf"]
         if total <= write_buffer:
             continue
         for quarter in (1, 2, 3):
@@ -203,9 +199,13 @@ def case_kill(bench, at_creation=False, part=(1, 1)):
     bench.hold_server()
     game_unix = os.path.join(bench.root_unix, "Game")
     bench.register(bench.root_win + "\\Game\\")
-    template = template_files(bench)
+    template = old_installation(bench)
+    before = snapshot(bench, template)
     events, final, final_registry = reference(bench, game_unix, template)
-    points = creation_points(events) if at_creation else kill_points(events, final, bench.rebuild_write_buffer)
+    if at_creation:
+        points = creation_points(events)
+    else:
+        points = kill_points(events, final, bench.rebuild_write_buffer, queued_files(bench))
     title = "kill sweep"
     if part != (1, 1):
         title = "kill sweep, slice %d/%d of %d points" % (part[0], part[1], len(points))
@@ -231,7 +231,7 @@ def case_kill(bench, at_creation=False, part=(1, 1)):
             if killed:
                 break
         report["exit"] = None   # killed: no outcome of its own
-        problems, rerun, whole = check_after_fault(bench, game_unix, template, final, final_registry, report, table,
+        problems, rerun, whole = check_after_fault(bench, game_unix, before, final, final_registry, report, table,
                                                    may_mix=in_commit)
         if not killed:
             problems.append("the run ended before the kill point")
@@ -258,7 +258,7 @@ def pages(size):
     return (size + PAGE - 1) // PAGE * PAGE
 
 
-def peak_need(events, template, final, payload_dir):
+def peak_need(events, before, final, payload_dir):
     """The most room beyond the old files that a run holds at once, from its events: a file it creates
     holds its final size from its creation until its rename or delete, an old file stays until it is
     replaced or deleted. Counted in pages, as the disk counts."""
@@ -269,13 +269,15 @@ def peak_need(events, template, final, payload_dir):
             target = name[:-1]
         elif name.endswith(".tmp"):
             target = name[:-len(".tmp")] + ".zgf"
-        if target in final:
-            return len(final[target][0])
-        if target in LOOSE_FILES:   # a queued file, deleted again once merged
-            return os.stat(os.path.join(payload_dir, LOOSE_FILES[target])).st_size
+        if target in final_sizes:
+            return final_sizes[target]
+        loose = glob.glob(os.path.join(payload_dir, "[0-9]*-" + target))
+        if loose:   # a queued file, deleted again once merged
+            return os.stat(loose[0]).st_size
         return 0
 
-    held = {name: pages(len(data)) for name, data in template.items()}
+    final_sizes = sizes(final)
+    held = {name: pages(size) for name, size in sizes(before).items()}
     base = peak = sum(held.values())
     for mask, name in events:
         if mask & IN_CREATE:
@@ -313,14 +315,15 @@ def case_full_disk(bench, part=(1, 1)):
     info = os.statvfs(game_unix)
     big = info.f_blocks * info.f_frsize
     bench.register(bench.drive.upper() + ":\\Game\\")
-    template = template_files(bench)
+    template = old_installation(bench)
+    before = snapshot(bench, template)
     lay_out(game_unix, template)
     base_used = used_bytes(game_unix)
     events, reference_report = record_events(bench, game_unix)
     if box_texts(reference_report) != [COMPLETION]:
         raise RuntimeError("the uninterrupted update did not complete: %s" % box_texts(reference_report))
     final, final_registry = snapshot(bench, game_unix), reference_report["registry"]
-    need = peak_need(events, template, final, bench.payload_dir)
+    need = peak_need(events, before, final, bench.payload_dir)
 
     def try_level(room):
         """Runs with room bytes free beside the old files; the first box's text, or None on completion."""
@@ -337,7 +340,7 @@ def case_full_disk(bench, part=(1, 1)):
         if COMPLETION in texts or last is None or not (last["text"] == FAILURE or not last["owned"]):
             problems.append("boxes %s: neither the failure box nor a fatal box" % texts)
         resize_tmpfs(game_unix, big)
-        rerun_checks, _, whole = check_after_fault(bench, game_unix, template, final, final_registry, report, table)
+        rerun_checks, _, whole = check_after_fault(bench, game_unix, before, final, final_registry, report, table)
         shown = texts[0].split("\n")[0] if texts else "none"
         table.add("%d KiB" % (room // 1024), problems + rerun_checks, shown, whole)
         return shown
@@ -389,7 +392,7 @@ def chattr(flag, path):
 def case_unwritable(bench, part=(1, 1)):
     game_unix = os.path.join(bench.root_unix, "Game")
     bench.register(bench.root_win + "\\Game\\")
-    template = template_files(bench)
+    template = old_installation(bench)
     _, final, final_registry = reference(bench, game_unix, template)
     # Every file the run replaces, a loose file and a partial file left by someone else, and the folder.
     cases = [(name, None) for name in
@@ -402,10 +405,8 @@ def case_unwritable(bench, part=(1, 1)):
         cases = cases[part[0] - 1::part[1]]
     table = Table(title, ["immutable", "boxes", "exit", "left", "checks"])
     for name, planted in cases:
-        files = dict(template)
-        if planted is not None:
-            files[name] = planted
-        lay_out(game_unix, files)
+        lay_out(game_unix, template, {name: planted} if planted is not None else None)
+        before = snapshot(bench, game_unix)
         path = os.path.join(game_unix, name)
         if not chattr("+i", path):
             raise Skip("chattr +i is not supported on %s" % game_unix)
@@ -417,7 +418,7 @@ def case_unwritable(bench, part=(1, 1)):
         problems = []
         if COMPLETION in texts or not texts:
             problems.append("boxes %s" % texts)
-        checks, _, whole = check_after_fault(bench, game_unix, files, final, final_registry, report, table)
+        checks, _, whole = check_after_fault(bench, game_unix, before, final, final_registry, report, table)
         problems += checks
         table.add(name if name != "." else "the game folder", problems, texts[0].split("\n")[0] if texts else "none",
                   report["exit"], whole)
@@ -427,7 +428,7 @@ def case_unwritable(bench, part=(1, 1)):
 def case_two_copies(bench):
     game_unix = os.path.join(bench.root_unix, "Game")
     bench.register(bench.root_win + "\\Game\\")
-    template = template_files(bench)
+    template = old_installation(bench)
     _, final, final_registry = reference(bench, game_unix, template)
     table = Table("two copies started together", ["trial", "updater", "other copy", "checks"])
     for trial in range(1, 4):
@@ -463,7 +464,7 @@ def case_two_copies(bench):
                                                                                 others[0]["log"]))
             if updaters[0]["registry"] != final_registry:
                 problems.append("registry %s" % updaters[0]["registry"])
-        problems += final_problems(snapshot(bench, game_unix), final)
+        problems += final_problems(bench, game_unix, final)
         which = "first" if reports and box_texts(reports[0]) == [COMPLETION] else "second"
         table.add(str(trial), problems, which, "already running" if others else "-")
     return table.finish()
@@ -558,7 +559,7 @@ def case_flush_order(bench):
         raise Skip("no strace")
     game_unix = os.path.join(bench.root_unix, "Game")
     bench.register(bench.root_win + "\\Game\\")
-    template = template_files(bench, maps_bytes=500_000)
+    template = old_installation(bench, maps_bytes=500_000)
     lay_out(game_unix, template)
     server = bench.server_pid()
     if server is None:
@@ -621,7 +622,7 @@ def main():
     parser.add_argument("--build", required=True, help="the win32 build folder")
     parser.add_argument("--source", required=True, help="the source tree")
     parser.add_argument("--drive", metavar="LETTER", help="the small drive of cmake/with-drive (full-disk)")
-    parser.add_argument("--zgf", required=True, help="the zgf tool of the build machine")
+    parser.add_argument("--judge", required=True, help="the benches' judge of the game folder (tests/judge)")
     parser.add_argument("--rebuild-write-buffer", type=int, required=True, metavar="BYTES",
                         help="the buffer through which the rebuild writes its temporary archive")
     args = parser.parse_args()
@@ -633,7 +634,7 @@ def main():
         folder, options = "%s-%d-of-%d" % (args.case, *args.slice), {"part": args.slice}
     bench = None
     try:
-        bench = Bench(os.path.abspath(args.build), os.path.abspath(args.source), args.zgf, args.rebuild_write_buffer,
+        bench = Bench(os.path.abspath(args.build), os.path.abspath(args.source), args.judge, args.rebuild_write_buffer,
                       folder, args.drive)
         status = CASES[args.case](bench, **options)
     except Skip as reason:

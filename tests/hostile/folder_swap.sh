@@ -13,7 +13,8 @@ set -u
 
 bench_init folder-swap
 installation us
-template_state=$(state "$template")
+template_state=$root/logs/template.snapshot
+state "$template" >"$template_state"
 moved_box='The game folder '
 
 # The points of the run at which the folder is swapped: an inotify event and name in the game folder.
@@ -90,26 +91,27 @@ restore() {
   mv -T "$root/away/RealGame" "$game"
 }
 
-# The queued files as their rows write them: a run stopped between its queue rows and its delete rows leaves
-# them, and a rerun writes and removes them again.
-queued_states=$(for f in "$payloads"/1[01][0-9]-*.zg[mp]; do echo "${f##*/[0-9][0-9][0-9]-} file $(sha256sum <"$f" | cut -c1-16)"; done)
-
 # torn_problems: each entry of the real folder is the old release's or the new one's, or a queued file as its
-# row wrote it; a side file, temporary archive or old file the commit kept aside that the system could not
-# remove or put back (under Wine a removal goes by the file's first path, which leads into the other folder)
-# is left to the rerun, which must finish it.
+# row wrote it (a run stopped between its queue rows and its delete rows leaves them); a side file,
+# temporary archive or old file the commit kept aside that the system could not remove or put back (under
+# Wine a removal goes by the file's first path, which leads into the other folder) is left to the rerun,
+# which must finish it; so is a name a kept file keeps, missing because the swap came between the two
+# renames of its file.
 torn_problems() {
-  local line
+  local line name
   while read -r line; do
-    [ -n "$line" ] || continue
-    case ${line%% *} in
+    case $line in
+      *" is neither old nor new") name=${line% is neither old nor new} ;;
+      *" is gone") name=${line% is gone}; ls "$game" | grep -qxE -- "$name~old([0-9]{3})?" && continue ;;
+      *) continue ;;
+    esac
+    case $name in
       *~ | *~[0-9][0-9][0-9] | *.tmp | *.[0-9][0-9][0-9] | *~old | *~old[0-9][0-9][0-9] | *~del | *~del[0-9][0-9][0-9])
         leftovers=$((leftovers + 1))
         continue ;;
     esac
-    grep -qxF -- "$line" <(echo "$template_state"; echo "$reference"; echo "$queued_states") ||
-      problems+=("neither old nor new: $line")
-  done < <(state "$game")
+    problems+=("$line")
+  done < <("$judge" old-or-new "$template_state" "$reference" "$game" "$payloads")
 }
 
 leftovers=0

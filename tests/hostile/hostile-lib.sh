@@ -1,13 +1,15 @@
 # The bench of the hostile-folder tests, sourced by their scripts: a stand-in installation in a Wine prefix
 # of its own (cmake/with-prefix), the real utility driven by guidriver.exe, a canary outside the game folder
-# watched by inotifywait, and the checks of what a player, and the owner of the canary, find afterwards.
-# Bash. Sourced with the script's arguments: --build WIN32_BUILD --source SOURCE [--slice K/N].
+# watched by inotifywait, and the checks of what a player, and the owner of the canary, find afterwards (the
+# installation and the verdicts are the benches' judge's, tests/judge). Bash. Sourced with the script's
+# arguments: --build WIN32_BUILD --source SOURCE --judge JUDGE [--slice K/N].
 slice=1/1
 while [ $# -gt 0 ]; do
   case $1 in
     --slice) slice=$2; shift 2 ;;
     --build) tw_build=$2; shift 2 ;;
     --source) tw_source=$2; shift 2 ;;
+    --judge) judge=$2; shift 2 ;;
     *) echo "unknown argument $1"; exit 2 ;;
   esac
 done
@@ -18,7 +20,6 @@ tw_wine_env "${WINEPREFIX:?WINEPREFIX is not set: run through cmake/with-prefix}
 publisher_key='SOFTWARE\Fernhill Vivozivevuv\Tidewar'
 lobby_key='HKLM\SOFTWARE\Microsoft\DirectPlay\Applications\Tidewar'
 completion='Tidewar is now updated!\nTo Exit click on the X in the upper right corner.'
-zgf=$tw_build/payload-check-tools/tools/zgf
 payloads=$tw_source/payloads
 # A command that Wine's programs are run under (runuser, for another user), and that user, who then owns
 # the game folder.
@@ -31,7 +32,20 @@ bench_init() {
   root=$WINEPREFIX/drive_c/tidewar-$1
   root_win="C:\\tidewar-$1"
   rm -rf "$root"
-  mkdir -p "$root/outside" "$root/away" "$root/logs" "$root/notepad"
+  mkdir -p "$root/away" "$root/logs" "$root/notepad"
+  # The canary's folder lies outside the build tree as well, reached through a link where the file system is
+  # the same one (a hard link to the canary needs that): a search through the tree by other work on the
+  # machine, which follows no link, would read it and look like the update's doing.
+  local apart
+  apart=/var/tmp/tidewar-outside-$(printf %s "$root" | sha256sum | cut -c1-16)
+  rm -rf "$apart"
+  mkdir -p "$apart"
+  if [ "$(stat -c %d "$apart")" = "$(stat -c %d "$root")" ]; then
+    ln -s "$apart" "$root/outside"
+  else
+    rmdir "$apart"
+    mkdir "$root/outside"
+  fi
   game=$root/Game
   game_win=$root_win\\Game
   cp "$tw_build/TidewarUpdate.exe" "$root/TidewarUpdate.exe"
@@ -41,7 +55,7 @@ bench_init() {
   passed=0
   failures=()
   command -v inotifywait >/dev/null || { echo "skipped: no inotifywait (inotify-tools)"; exit 77; }
-  [ -x "$zgf" ] || { echo "no zgf tool at $zgf"; exit 1; }
+  [ -x "${judge:-}" ] || { echo "no judge at ${judge:-} (--judge)"; exit 1; }
 }
 
 wine_quiet() {
@@ -57,27 +71,11 @@ register() {
 
 # ---- the installation ----
 
-# make_template EDITION DIR: an installation of the oldest release of the edition (us: 1.0.0, intl: 2.0.5),
-# an old file under each name the update replaces, and archives with an entry the update replaces.
+# make_template EDITION DIR: the judge's installation of the oldest release of the edition (us: 1.0.0, intl:
+# 2.0.5): an old file under each name the update replaces, and archives with an entry the update replaces.
 make_template() {
-  local dir=$2 parts=$root/logs/parts
-  rm -rf "$dir" "$parts"
-  mkdir -p "$dir" "$parts"
-  if [ "$1" = us ]; then
-    yes old-program | head -c 458752 >"$dir/Tidewar.exe"
-    for f in Fonts.zgf English.zgf dplayx.dll; do echo "old $f" >"$dir/$f"; done
-    printf 'old banner' >"$parts/TurnBanner0.zgp"
-    printf 'portrait' >"$parts/Portrait.zgp"
-    "$zgf" create "$dir/Pics.zgf" "$parts/TurnBanner0.zgp" "$parts/Portrait.zgp"
-  else
-    yes old-program | head -c 469504 >"$dir/Tidewar.exe"
-    for f in Swedish Dutch Italian Spanish French German UK; do echo "old $f" >"$dir/$f.zgf"; done
-  fi
-  echo "old read-me" >"$dir/ReadMePatch.txt"
-  printf 'old border' >"$parts/fm_049_border.zgm"
-  printf 'old ocean' >"$parts/FullOcean.zgm"
-  head -c 20000 /dev/urandom >"$parts/Map0001.zgm"
-  "$zgf" create "$dir/Maps.zgf" "$parts/fm_049_border.zgm" "$parts/FullOcean.zgm" "$parts/Map0001.zgm"
+  rm -rf "$2"
+  "$judge" install "$([ "$1" = us ] && echo 1.0.0 || echo 2.0.5)" "$2" 20000
 }
 
 # lay_out TEMPLATE: the game folder as the template, whatever the last case left (a planted link included).
@@ -87,33 +85,14 @@ lay_out() {
   if [ -n "$game_owner" ]; then chown -R "$game_owner" "$game"; fi
 }
 
-# state DIR: one line per entry: name, kind, and the content's digest (an archive's by its entries' names and
-# bytes, since a rebuild stamps its own times).
+# state DIR: the judge's snapshot of DIR, one line per entry: its kind, size, digests and name.
 state() {
-  local name path
-  for path in "$1"/* "$1"/.[!.]*; do
-    [ -e "$path" ] || [ -L "$path" ] || continue
-    name=${path##*/}
-    if [ -L "$path" ]; then
-      echo "$name link"
-    elif [ -d "$path" ]; then
-      echo "$name directory"
-    elif [ "$(stat -c %h "$path")" != 1 ]; then
-      echo "$name hard-linked"
-    elif case $name in *.zgf) "$zgf" check "$path" >/dev/null 2>&1 ;; *) false ;; esac; then
-      echo "$name archive $(archive_digest "$path")"
-    else
-      echo "$name file $(sha256sum <"$path" | cut -c1-16)"
-    fi
-  done | LC_ALL=C sort
+  "$judge" snapshot "$1"
 }
 
+# archive_digest FILE: the digest of an archive's entries' names and bytes ("-": not a whole, valid archive).
 archive_digest() {
-  local out=$root/logs/extract
-  rm -rf "$out"
-  mkdir -p "$out"
-  "$zgf" extract "$1" "$out" >/dev/null 2>&1 || { echo unreadable; return; }
-  (cd "$out" && sha256sum -- * | LC_ALL=C sort -k2 | sha256sum | cut -c1-16)
+  "$judge" entries "$1"
 }
 
 # ---- a run ----
@@ -219,13 +198,13 @@ link_problems() {
   done
 }
 
-# final_problems REFERENCE SKIP: the game folder is the state of an undisturbed update (SKIP left out).
+# final_problems REFERENCE SKIP: the game folder is the state of an undisturbed update (the snapshot file
+# REFERENCE; the names in SKIP left out).
 final_problems() {
   local got
-  got=$(state "$game" | awk -v skip=" $2 " 'index(skip, " " $1 " ") == 0')
-  if [ "$got" != "$1" ]; then
-    problems+=("the game folder differs from an undisturbed update: $(diff <(echo "$1") <(echo "$got") | grep '^[<>]' | head -n 6 | tr '\n' ';')")
-  fi
+  # shellcheck disable=SC2086 # SKIP is a list of names
+  got=$("$judge" same "$1" "$game" $2) ||
+    problems+=("the game folder differs from an undisturbed update: $(head -n 6 <<<"$got" | tr '\n' ';')")
 }
 
 # old_program_problems TEMPLATE: the old program is still the game's executable (so the next run knows the
@@ -234,21 +213,15 @@ old_program_problems() {
   cmp -s "$1/Tidewar.exe" "$game/Tidewar.exe" || problems+=("Tidewar.exe is not the old release")
 }
 
-# old_release_problems TEMPLATE [SKIP]: a run that failed left the old release byte for byte: every file of
-# TEMPLATE as it was, and nothing beside them but the names in SKIP (what the case put there itself).
+# old_release_problems TEMPLATE [SKIP]: a run that failed left the old release byte for byte, as the judge
+# sees it: every file of TEMPLATE as it was, and nothing beside them but the names in SKIP (what the case
+# put there itself).
 old_release_problems() {
-  local template=$1 skip=" ${2:-} " path name
-  for path in "$template"/*; do
-    name=$(basename "$path")
-    cmp -s "$path" "$game/$name" || problems+=("$name is not the old release's")
-  done
-  for path in "$game"/* "$game"/.[!.]*; do
-    [ -e "$path" ] || [ -L "$path" ] || continue
-    name=$(basename "$path")
-    [ -e "$template/$name" ] && continue
-    case $skip in *" $name "*) continue ;; esac
-    problems+=("$name is left beside the old release")
-  done
+  local got before=$root/logs/old-release.snapshot
+  "$judge" snapshot "$1" >"$before" || { problems+=("no snapshot of $1"); return; }
+  # shellcheck disable=SC2086 # SKIP is a list of names
+  got=$("$judge" same "$before" "$game" ${2:-}) ||
+    problems+=("the game folder is not the old release: $(head -n 6 <<<"$got" | tr '\n' ';')")
 }
 
 # record LABEL: one row of the table, from problems.
@@ -281,10 +254,12 @@ installation() {
   reference_state "$template"
 }
 
-# reference_state TEMPLATE: the game folder after an undisturbed update of the template.
+# reference_state TEMPLATE: the snapshot ($reference, a file) of the game folder after an undisturbed update
+# of the template.
 reference_state() {
   lay_out "$1"
   run_utility reference
   completed || { echo "the undisturbed update did not complete: $(boxes)"; exit 1; }
-  reference=$(state "$game")
+  reference=$root/logs/reference.snapshot
+  "$judge" snapshot "$game" >"$reference"
 }

@@ -48,7 +48,8 @@ const char* const kKindNames[] = {"call", "write", "flush", "size", "rename", "d
 
 // What the sweep compares each fault's outcome with.
 struct Reference {
-    FolderFiles before, after, loose;
+    FolderFiles installed;   // the old installation, laid out before each trial
+    FolderState before, after, loose;
     std::map<std::string, std::string> values;
     std::vector<unsigned char> kinds;   // kinds[n - 1]: the kind of call n of the clean walk
     uint64_t commitFirst, commitLast;   // the calls of the commit: its first rename to its last rename or delete
@@ -58,17 +59,6 @@ struct Trial {
     TwinFaultMode mode;
     uint64_t call;
 };
-
-// Loose files the queue rows write: each with its payload's bytes.
-FolderFiles LooseFiles(const ProcessAction* table)
-{
-    FolderFiles loose;
-    for (const ProcessAction* row = table; row->flags != PA_END; row++) {
-        if (row->flags & PA_QUEUE)
-            loose[row->target] = PayloadFile(std::to_string(row->resourceOrRoot) + "-" + row->target);
-    }
-    return loose;
-}
 
 // Runs the walk in a child with the fault planned; returns how the child's records say it ended.
 WalkRecords WalkInChild(const HostInstall& install, const char* version, Trial trial)
@@ -100,7 +90,7 @@ bool FaultReaches(const Reference& reference, Trial trial, TwinCallKind kind)
 // Differences from the clean update that the product leaves by its rules: the outcomes of deletes and of
 // registry writes are not examined, so a failed one leaves a loose file (with its payload's bytes) or a
 // value unwritten. Anything else is a problem.
-std::vector<std::string> FinalProblems(const Reference& reference, Trial trial, const FolderFiles& now,
+std::vector<std::string> FinalProblems(const Reference& reference, Trial trial, const FolderState& now,
                                        const std::map<std::string, std::string>& values)
 {
     std::vector<std::string> problems;
@@ -121,9 +111,9 @@ std::vector<std::string> FinalProblems(const Reference& reference, Trial trial, 
 // A kill inside the commit may leave old files kept aside under "<name>~old" (with their name free, when it
 // landed between the two renames of a file): the folder as the rerun makes it of them before it looks at
 // the release, each kept old file back at its free name, the others gone.
-FolderFiles AsTheRerunFindsIt(const FolderFiles& now, const FolderFiles& before)
+FolderState AsTheRerunFindsIt(const FolderState& now, const FolderState& before)
 {
-    FolderFiles finished = now;
+    FolderState finished = now;
     for (const auto& file : now) {
         const std::string& name = file.first;
         if (name.size() < 4 || name.compare(name.size() - 4, 4, "~old") != 0)
@@ -141,7 +131,7 @@ FolderFiles AsTheRerunFindsIt(const FolderFiles& now, const FolderFiles& before)
 // How a fault's installation stands: the old release byte for byte, the clean update, or neither.
 enum Whole { WHOLE_NOT, WHOLE_OLD, WHOLE_NEW };
 
-Whole WholeState(const Reference& reference, const FolderFiles& now, const std::map<std::string, std::string>& values)
+Whole WholeState(const Reference& reference, const FolderState& now, const std::map<std::string, std::string>& values)
 {
     if (now == reference.before && values.empty())
         return WHOLE_OLD;
@@ -196,15 +186,15 @@ void RunWorker(const Sweep& sweep, const Reference& reference, const std::vector
         char label[128];
         snprintf(label, sizeof label, "%s at call %llu (%s)", kModeNames[trial.mode], (unsigned long long)trial.call,
                  kKindNames[reference.kinds[trial.call - 1]]);
-        LayOutInstallation(install, reference.before);
+        LayOutInstallation(install, reference.installed);
         WalkRecords records = WalkInChild(install, sweep.oldVersion, trial);
-        FolderFiles now = ReadFolder(install.game);
+        FolderState now = ReadFolderState(install.game);
         std::map<std::string, std::string> values = PublisherValues(install);
         bool inCommit = trial.mode == TWIN_FAULT_END_PROCESS && trial.call >= reference.commitFirst
                         && trial.call <= reference.commitLast;
         // A removal's outcome is not examined: a kept old file that could not go is left for the rerun.
         bool keptMayStay = inCommit || FaultReaches(reference, trial, TWIN_CALL_DELETE);
-        FolderFiles finished = keptMayStay ? AsTheRerunFindsIt(now, reference.before) : now;
+        FolderState finished = keptMayStay ? AsTheRerunFindsIt(now, reference.before) : now;
         std::map<std::string, char> standing = Standing(finished, reference.before, reference.after, reference.loose);
         std::vector<std::string> problems = OldOrNewProblems(standing, reference.before, reference.after);
         if (trial.mode == TWIN_FAULT_END_PROCESS && records.completed)
@@ -237,7 +227,7 @@ void RunWorker(const Sweep& sweep, const Reference& reference, const std::vector
             if (!rerun.completed || !rerun.boxes.empty() || !rerun.fatal.empty())
                 rerunProblems.push_back("the rerun did not complete cleanly");
             for (const std::string& problem :
-                 FinalProblems(reference, trial, ReadFolder(install.game), PublisherValues(install)))
+                 FinalProblems(reference, trial, ReadFolderState(install.game), PublisherValues(install)))
                 rerunProblems.push_back("after the rerun: " + problem);
             reruns[key] = rerunProblems;
             shared->reruns++;
@@ -256,8 +246,9 @@ void RunSweep(const Sweep& sweep)
     Reference reference;
     {
         HostInstall install = MakeHostInstall("reference");
-        reference.before = OldInstallation(sweep.exeSize, sweep.international);
-        LayOutInstallation(install, reference.before);
+        reference.installed = OldInstallation(sweep.oldVersion, 0);
+        LayOutInstallation(install, reference.installed);
+        reference.before = ReadFolderState(install.game);
         std::vector<unsigned char> kinds(1 << 20);
         TwinRecordCallKinds(kinds.data(), kinds.size());
         TwinPlanFault(TWIN_FAULT_NONE, 0);
@@ -266,7 +257,7 @@ void RunSweep(const Sweep& sweep)
         TwinRecordCallKinds(nullptr, 0);
         ASSERT_LT(calls, kinds.size());
         reference.kinds.assign(kinds.begin(), kinds.begin() + calls);
-        reference.after = ReadFolder(install.game);
+        reference.after = ReadFolderState(install.game);
         reference.commitFirst = reference.commitLast = 0;
         for (uint64_t n = 1; n <= calls; n++) {
             if (reference.kinds[n - 1] == TWIN_CALL_RENAME && reference.commitFirst == 0)
@@ -277,7 +268,7 @@ void RunSweep(const Sweep& sweep)
         reference.values = PublisherValues(install);
         RemoveHostInstall(&install);
     }
-    reference.loose = LooseFiles(sweep.international ? kInternationalActionTable : kUsActionTable);
+    reference.loose = LoosePayloads(TIDEWAR_PAYLOAD_DIR);
 
     std::vector<Trial> trials;
     for (uint64_t n = 1; n <= reference.kinds.size(); n++) {
@@ -424,7 +415,7 @@ void RunPowerCuts(const Sweep& sweep)
 {
     auto started = std::chrono::steady_clock::now();
     HostInstall install = MakeHostInstall("power");
-    FolderFiles before = OldInstallation(sweep.exeSize, sweep.international);
+    FolderFiles before = OldInstallation(sweep.oldVersion, 0);
     LayOutInstallation(install, before);
     std::vector<TwinDiskEvent> journal;
     TwinRecordDisk(&journal);

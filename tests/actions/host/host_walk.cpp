@@ -68,26 +68,6 @@ void RemoveHostInstall(HostInstall* install)
     RemoveTree(install->root);
 }
 
-FolderFiles OldInstallation(uint32_t exeSize, bool international)
-{
-    FolderFiles files;
-    std::string exe = "MZ";
-    while (exe.size() < exeSize)
-        exe += " an old release";
-    files["Tidewar.exe"] = exe.substr(0, exeSize);
-    files["ReadMePatch.txt"] = "old read-me\r\n";
-    std::vector<uint8_t> maps = DeliveredArchive(kOldMaps, kOldEntryTime);
-    std::vector<uint8_t> pics = DeliveredArchive(kOldPics, kOldEntryTime);
-    files["Maps.zgf"] = std::string(maps.begin(), maps.end());
-    files["Pics.zgf"] = std::string(pics.begin(), pics.end());
-    for (const ProcessAction* row = international ? kInternationalActionTable : kUsActionTable; row->flags != PA_END;
-         row++) {
-        if ((row->flags & PA_EXTRACT) && !files.count(row->target))
-            files[row->target] = std::string("old ") + row->target;
-    }
-    return files;
-}
-
 void LayOutInstallation(const HostInstall& install, const FolderFiles& files)
 {
     LayOutFolder(install.game, files);

@@ -24,10 +24,7 @@ struct HostInstall {
 HostInstall MakeHostInstall(const char* name);
 void RemoveHostInstall(HostInstall* install);
 
-// The old installation of a release: its executable (exeSize bytes), the old read-me, Maps.zgf and
-// Pics.zgf of release_walks.h, each file the edition's decoding rows replace with old bytes of its own,
-// and the publisher's key without values.
-FolderFiles OldInstallation(uint32_t exeSize, bool international);
+// Lays out an installation (OldInstallation of game_state.h, say) with the publisher's key without values.
 void LayOutInstallation(const HostInstall& install, const FolderFiles& files);
 
 // The registry values of the publisher's key, name -> type and data as "<type>:<data>".

@@ -41,8 +41,7 @@ void ExpectArchive(const FolderFiles& files, const char* name, const ArchiveCont
 TEST_P(HostWalk, EveryReleaseThatPassesTheGatesIsUpdated)
 {
     const ReleaseCase& release = GetParam();
-    bool international = release.edition[0] == 'I';
-    LayOutInstallation(install, OldInstallation(release.exeSize, international));
+    LayOutInstallation(install, OldInstallation(release.version, 0));
     ASSERT_EQ(1, WalkRelease(install, release.version));
 
     WalkRecords records = ReadRecords(install);
@@ -56,7 +55,7 @@ TEST_P(HostWalk, EveryReleaseThatPassesTheGatesIsUpdated)
     std::set<std::string> names, expectedNames;
     for (const auto& file : files)
         names.insert(file.first);
-    for (const auto& file : OldInstallation(release.exeSize, international))
+    for (const auto& file : OldInstallation(release.version, 0))
         expectedNames.insert(file.first);
     for (const auto& written : release.written) {
         expectedNames.insert(written.first);
@@ -80,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Releases, HostWalk, ::testing::ValuesIn(ReleaseCases())
 TEST(HostWalkRerun, NewReleaseChangesNothing)
 {
     HostInstall install = MakeHostInstall("rerun");
-    LayOutInstallation(install, OldInstallation(458752, false));
+    LayOutInstallation(install, OldInstallation("1.0.0", 0));
     ASSERT_EQ(1, WalkRelease(install, "1.0.0"));
     FolderFiles after = ReadFolder(install.game);
     std::map<std::string, std::string> values = PublisherValues(install);
@@ -96,7 +95,7 @@ TEST(HostWalkRerun, NewReleaseChangesNothing)
 TEST(HostWalkRerun, NoNotepadStillCompletes)
 {
     HostInstall install = MakeHostInstall("notepad");
-    LayOutInstallation(install, OldInstallation(446464, false));   // 1.3.1
+    LayOutInstallation(install, OldInstallation("1.3.1", 0));
     TwinNotepadIsThere(0);
     EXPECT_EQ(1, WalkRelease(install, "1.3.1"));
     TwinNotepadIsThere(1);

@@ -6,6 +6,7 @@
 #include "host_game.h"
 #include "merge_scenarios.h"
 #include "test_files.h"
+#include "twin.h"
 #include "zgf_fixture.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,22 @@ TEST_F(HostMerge, FatalExitsLeaveTheOldArchive)
         if (row.make != nullptr)
             EXPECT_EQ(Text(bytes), FileText(folder + "Maps.zgf"));
     }
+}
+
+// The rebuild checks on the window all through its copies, once a chunk of a pending file or of an entry
+// too large for the carry window and once a carried entry, so that an archive of hundreds of megabytes
+// never keeps the window from answering.
+TEST_F(HostMerge, ChecksOnTheWindowThroughItsCopies)
+{
+    std::vector<TestEntry> entries = {{"Big.zgm", std::string(4 << 20, 'b'), 10}};
+    for (int i = 0; i < 100; i++)
+        entries.push_back({"Small" + std::to_string(i) + ".zgm", "small", 10});
+    Archive(entries);
+    WriteText(folder + "Pend.zgm", std::string(1 << 20, 'p'));
+    FileProcessListPush("Pend.zgm");
+    uint64_t before = TwinWindowChecks();
+    Rebuild();
+    EXPECT_GE(TwinWindowChecks() - before, (uint64_t)(5 << 20) / COPY_BUFFER_SIZE + 100);
 }
 
 TEST_F(HostMerge, NameOverflowDeletesTheOpenTemporaryArchive)
