@@ -25,9 +25,9 @@ import time
 import server_hold
 
 from fault_bench import (ALREADY_RUNNING, COMPLETION, FAILURE, IN_CREATE, IN_DELETE, IN_MOVED_TO, STRUCTURAL,
-                         Bench, Skip, box_texts, final_problems, kill_at, kill_at_call, lay_out, old_installation,
-                         old_or_new_problems, parse_report, queued_files, record_events, rerun_problems, sizes,
-                         snapshot)
+                         Bench, Skip, box_texts, final_problems, judged, kill_at, kill_at_call, lay_out,
+                         old_installation, old_or_new_problems, parse_report, queued_files, record_events,
+                         rerun_problems, sizes, snapshot)
 
 
 # The names under which the commit keeps the old files it replaces or removes until it ends.
