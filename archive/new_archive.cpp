@@ -38,7 +38,7 @@ static TransientFile* WriteDirectoryRoom(TransientFile* file, const char* tempPa
 TransientFile* CreateTempArchive(const char* tempPath, const unsigned char* block)
 {
     // Under Wine each write is a round trip; a large buffer folds the many small entries into few writes.
-    TransientFile* file = TransientFileCreate(tempPath, TEMP_WRITE_BUFFER_SIZE);
+    TransientFile* file = TransientFileCreateNew(tempPath, TEMP_WRITE_BUFFER_SIZE, nullptr);
     if (file == nullptr)
         FatalExit(FATAL_TEMP_CREATE, "Can't create %s!\n", tempPath);
     return WriteDirectoryRoom(file, tempPath, block);

@@ -273,6 +273,27 @@ TEST_F(LogWindowTest, AnswersSentMessagesFromALongLoop)
     EXPECT_LT(longest, 300u);
 }
 
+// A window uncovered while the run works (here: all of it invalidated, as the system does) is repainted by
+// a long loop that only calls KeepWindowAnswering, nothing dispatching its WM_PAINT.
+TEST_F(LogWindowTest, RepaintsAnUncoveredWindowFromALongLoop)
+{
+    HWND window = (HWND)gUpdate.mainWindow;
+    HWND list = (HWND)gUpdate.logList;
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    UpdateWindow(window);
+    LogPrintf("uncovered\n");
+    Sleep(LOG_PAINT_INTERVAL_MS + 20);
+    KeepWindowAnswering();
+    RedrawWindow(window, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    ASSERT_TRUE(GetUpdateRect(list, NULL, FALSE));
+    DWORD started = GetTickCount();
+    while (GetUpdateRect(list, NULL, FALSE) && GetTickCount() - started < 2000)
+        KeepWindowAnswering();
+    EXPECT_FALSE(GetUpdateRect(list, NULL, FALSE));
+    EXPECT_LT(GetTickCount() - started, 250u);
+    ShowWindow(window, SW_HIDE);
+}
+
 static LONG FontHeight(HWND window)
 {
     LOGFONTA font = {};

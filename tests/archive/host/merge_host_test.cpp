@@ -5,10 +5,12 @@
 #include "host_game.h"
 #include "merge_scenarios.h"
 #include "test_files.h"
+#include "twin.h"
 #include "zgf_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string.h>
 #include <string>
 #include <sys/stat.h>
@@ -99,6 +101,35 @@ TEST_F(HostMerge, FatalExitsLeaveTheOldArchive)
         EXPECT_EQ(expected, FolderNames(folder));
         if (row.make != nullptr)
             EXPECT_EQ(Text(bytes), FileText(folder + "Maps.zgf"));
+    }
+}
+
+// The rebuild checks on the window all through its copies, once a chunk of a pending file or of an entry
+// too large for the carry window and once a carried entry, so that an archive of hundreds of megabytes
+// never keeps the window from answering.
+TEST_F(HostMerge, ChecksOnTheWindowThroughItsCopies)
+{
+    std::vector<TestEntry> entries = {{"Big.zgm", std::string(4 << 20, 'b'), 10}};
+    for (int i = 0; i < 100; i++)
+        entries.push_back({"Small" + std::to_string(i) + ".zgm", "small", 10});
+    Archive(entries);
+    WriteText(folder + "Pend.zgm", std::string(1 << 20, 'p'));
+    FileProcessListPush("Pend.zgm");
+    uint64_t before = TwinWindowChecks();
+    Rebuild();
+    EXPECT_GE(TwinWindowChecks() - before, (uint64_t)(5 << 20) / COPY_BUFFER_SIZE + 100);
+}
+
+// Every fatal error ends the process with a code of its own, never 0 (a normal end), and its message.
+TEST_F(HostMerge, EveryFatalErrorEndsWithItsOwnCode)
+{
+    std::set<int> codes;
+    for (int error = 0; error < FATAL_ERRORS; error++) {
+        SCOPED_TRACE(error);
+        EXPECT_NE(0, kFatalExitCodes[error]);
+        EXPECT_TRUE(codes.insert(kFatalExitCodes[error]).second) << "a code shared with another error";
+        EXPECT_EXIT(FatalExit((FatalError)error, "fatal error %d\n", error),
+                    ::testing::ExitedWithCode(kFatalExitCodes[error]), "fatal error " + std::to_string(error));
     }
 }
 
