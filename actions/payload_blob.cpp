@@ -1,9 +1,11 @@
 #include "payload_blob.h"
-#include "payload_catalogue.h"
 #include "resources.h"
 
 #include <stdlib.h>
 #include <string.h>
+
+// The resource type of every payload the utility carries.
+static const char kPayloadResourceType[] = "ZGDATA";
 
 PayloadBlob* CreatePayloadBlob(uint32_t id, uint32_t length)
 {

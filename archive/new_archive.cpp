@@ -4,7 +4,8 @@
 #include <stdlib.h>
 #include <string.h>
 
-enum { TEMP_WRITE_BUFFER_SIZE = 1 << 20 };
+// 1 MiB: few writes for a large archive, little memory (archive/CMakeLists.txt sets it).
+enum { TEMP_WRITE_BUFFER_SIZE = TIDEWAR_REBUILD_WRITE_BUFFER };
 
 unsigned char* NewArchiveHeader(uint32_t slots, uint32_t nameBytes, StringResource** pool)
 {
@@ -38,7 +39,7 @@ static TransientFile* WriteDirectoryRoom(TransientFile* file, const char* tempPa
 TransientFile* CreateTempArchive(const char* tempPath, const unsigned char* block)
 {
     // Under Wine each write is a round trip; a large buffer folds the many small entries into few writes.
-    TransientFile* file = TransientFileCreate(tempPath, TEMP_WRITE_BUFFER_SIZE);
+    TransientFile* file = TransientFileCreateNew(tempPath, TEMP_WRITE_BUFFER_SIZE, nullptr);
     if (file == nullptr)
         FatalExit(FATAL_TEMP_CREATE, "Can't create %s!\n", tempPath);
     return WriteDirectoryRoom(file, tempPath, block);

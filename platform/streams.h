@@ -7,8 +7,6 @@
 #include <stdint.h>
 #include <stdio.h>
 
-FILE* StreamOpenRead(const char* path);   // binary reading; null when it cannot be opened
-
 // Binary reading of a regular file of the game folder with one link, checked on the handle it is read
 // through (files.h): null as well when a link, a directory or a file that shares its data is at path.
 FILE* StreamOpenGameFile(const char* path);

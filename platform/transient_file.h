@@ -17,8 +17,6 @@ typedef struct TransientFile TransientFile;
 // the file is then not created. Null when it cannot be created; *taken (when given) is then set when
 // something holds the name, so that the caller may take another.
 TransientFile* TransientFileCreateNew(const char* path, size_t bufferSize, int* taken);
-// The same, for callers that have no other name to take (tests, benches): it never opens what is there either.
-TransientFile* TransientFileCreate(const char* path, size_t bufferSize);
 
 // Appends count bytes; 0 when they were not all taken. A failed write also fails the seal.
 int TransientFileWrite(TransientFile* file, const void* bytes, size_t count);

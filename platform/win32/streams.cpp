@@ -4,11 +4,6 @@
 
 #include <stdio.h>
 
-FILE* StreamOpenRead(const char* path)
-{
-    return fopen(path, "rb");
-}
-
 FILE* StreamOpenGameFile(const char* path)
 {
     HANDLE handle = OpenGameFile(path, GENERIC_READ, FILE_SHARE_READ, NULL);

@@ -182,11 +182,6 @@ TransientFile* TransientFileCreateNew(const char* path, size_t bufferSize, int* 
     return file;
 }
 
-TransientFile* TransientFileCreate(const char* path, size_t bufferSize)
-{
-    return TransientFileCreateNew(path, bufferSize, NULL);
-}
-
 int TransientFileWrite(TransientFile* file, const void* bytes, size_t count)
 {
     return count == 0 || fwrite(bytes, count, 1, file->stream) == 1;

@@ -5,11 +5,12 @@
 #include "log_window.h"
 #include "output_file.h"
 #include "payload_blob.h"
-#include "payload_catalogue.h"
+#include "payload_list.h"
 #include "payload_paths.h"
 #include "update.h"
 #include "fixtures.h"
 #include "gui_driver.h"
+#include "release_walks.h"
 #include "test_files.h"
 #include "test_folders.h"
 #include "test_text.h"
@@ -17,6 +18,16 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+
+// The payload table's rows (payloads/catalogue.txt, through the generated payload_list.h).
+struct PayloadInfo {
+    uint16_t id;
+    int compressed;       // stored in the compressed payload form, decoded while written
+    uint32_t fileBytes;   // bytes of the file it becomes: decoded size, or stored size when stored as is
+    const char* target;   // the file name it is written as
+};
+#define CATALOGUE_ROW(id, target, packed, plainSize, kind) {id, packed, plainSize, target},
+static const PayloadInfo kPayloadCatalogue[PAYLOAD_COUNT] = {PAYLOAD_ROWS(CATALOGUE_ROW)};
 
 static const char kRoot[] = "C:\\tidewar-actions-test";
 static const char kGame[] = "C:\\tidewar-actions-test\\Game\\";
@@ -74,38 +85,21 @@ protected:
     }
 };
 
-// Row numbers, counted from 1, that apply to a release.
-static std::vector<int> ApplyingRows(const ProcessAction* table, const char* version)
+// Which rows each release's walk carries out is shown by the walks themselves, their log lines checked for
+// every release the gates pass (actions.walk_host over the twin, e2e.update with the real executable); here
+// the gate that asks the tables whether anything is left to do.
+TEST(ActionTables, RowsApplyToEveryReleaseButTheUpdatesOwn)
 {
-    std::vector<int> rows;
-    for (int i = 0; table[i].flags != PA_END; i++)
-        if (VersionIsNewer(table[i].gateVersion, version))
-            rows.push_back(i + 1);
-    return rows;
-}
-
-static std::vector<int> Range(int first, int last)
-{
-    std::vector<int> rows;
-    for (int i = first; i <= last; i++)
-        rows.push_back(i);
-    return rows;
-}
-
-TEST(ActionTables, RowsThatApplyToEachRelease)
-{
-    std::vector<int> us120 = {1, 3};
-    for (int row : Range(5, 20))
-        us120.push_back(row);
-    us120.insert(us120.end(), {32, 33, 34});
-    EXPECT_EQ(Range(1, 34), ApplyingRows(kUsActionTable, "1.0.0"));
-    EXPECT_EQ(Range(1, 34), ApplyingRows(kUsActionTable, "1.1.0"));
-    EXPECT_EQ(us120, ApplyingRows(kUsActionTable, "1.2.0"));
-    EXPECT_EQ((std::vector<int>{1, 32, 33, 34}), ApplyingRows(kUsActionTable, "1.3.1"));
-    EXPECT_EQ((std::vector<int>{1, 32, 33, 34}), ApplyingRows(kUsActionTable, "1.3.2"));
-    EXPECT_EQ(std::vector<int>{}, ApplyingRows(kUsActionTable, "1.3.3"));
-    EXPECT_EQ(Range(1, 27), ApplyingRows(kInternationalActionTable, "2.0.5"));
-    EXPECT_EQ((std::vector<int>{1, 2, 25, 26, 27}), ApplyingRows(kInternationalActionTable, "2.1.1"));
+    for (const ReleaseCase& release : ReleaseCases()) {
+        SCOPED_TRACE(release.version);
+        strcpy(gUpdate.currentVersion, release.version);
+        bool us = strcmp(release.edition, "US") == 0;
+        EXPECT_EQ(1, ActionsApply(us ? kUsActionTable : kInternationalActionTable));
+    }
+    strcpy(gUpdate.currentVersion, "1.3.3");
+    EXPECT_EQ(0, ActionsApply(kUsActionTable));
+    strcpy(gUpdate.currentVersion, "2.2.3");
+    EXPECT_EQ(0, ActionsApply(kInternationalActionTable));
 }
 
 TEST(ActionTables, EveryPayloadIsEmbeddedInTheFormItsRowsExpect)

@@ -244,7 +244,44 @@ std::string UnixFolder(const char* name, std::string* unixPath)
     return windows + "\\";
 }
 
-class DiskFailure : public ::testing::Test {
+// Each case lays out the folder (an old archive and Pend.zgm queued), makes the disk fail in one way from
+// the Unix side ($F: the folder's Unix path) and rebuilds; the fatal box names the file that failed.
+struct DiskFailureCase {
+    const char* label;
+    const char* mount;     // run before the folder is filled: it then lies on what this mounts
+    const char* prepare;   // run after it is filled
+    bool optional;         // the machine may lack what the case needs: skipped, not failed, without it
+    const char* extra;     // a second queued file, written as 100,000 bytes (or laid out by prepare)
+    bool bigArchive;       // the old archive holds one entry of 100,000 bytes
+    FatalError error;
+    const char* format;   // its message, naming the file that failed
+    const char* failing;
+};
+
+// clang-format off
+const DiskFailureCase kDiskFailureCases[] = {
+    {"FullDiskWhileCopyingIsAWriteError", "mount -t tmpfs -o size=256k tmpfs $F", nullptr, true, "Big.zgm", true,
+     FATAL_WRITE, "Write Error with %s!\n", "Maps.tmp"},
+    {"FolderThatRefusesNewFilesCannotHoldTheTemporaryArchive", nullptr, "chattr +i $F", false, nullptr, false,
+     FATAL_TEMP_CREATE, "Can't create %s!\n", "Maps.tmp"},
+    {"ArchiveThatCannotBeReplacedStaysInPlace", nullptr, "chattr +i $F/Maps.zgf", false, nullptr, false,
+     FATAL_WRITE, "Write Error with %s!\n", "Maps.zgf"},
+    // sysfs files report 4096 bytes and hold a few: a file that shrank after it was measured.
+    {"PendingFileShorterThanItsSizeIsAReadError", nullptr,
+     "test -r /sys/kernel/profiling && ln -s /sys/kernel/profiling $F/Gone.zgm", true, "Gone.zgm", false,
+     FATAL_READ, "Read Error with %s!\n", "Gone.zgm"},
+};
+// clang-format on
+
+std::string WithFolder(const char* command, const std::string& unixPath)
+{
+    std::string text = command;
+    for (size_t at = text.find("$F"); at != std::string::npos; at = text.find("$F"))
+        text.replace(at, 2, unixPath);
+    return text;
+}
+
+class DiskFailure : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override
     {
@@ -263,58 +300,35 @@ protected:
     std::string unixPath;
 };
 
-TEST_F(DiskFailure, FullDiskWhileCopyingIsAWriteError)
+TEST_P(DiskFailure, EndsWithItsErrorAndLeavesTheOldArchive)
 {
-    std::string folder = UnixFolder("full", &unixPath);
-    if (!RunUnix("mount -t tmpfs -o size=256k tmpfs " + unixPath))
-        GTEST_SKIP() << "no tmpfs mount";
-    std::vector<TestEntry> entries = {{"Old1.zgm", std::string(100000, 'o'), 1}};
+    const DiskFailureCase& row = kDiskFailureCases[GetParam()];
+    std::string folder = UnixFolder(row.label, &unixPath);
+    if (row.mount != nullptr && !RunUnix(WithFolder(row.mount, unixPath)))
+        GTEST_SKIP() << "no " << row.mount;
     MergeFolder merge;
-    merge.Fill(folder, DeliveredArchive(entries));
-    WriteText(folder + "Big.zgm", std::string(100000, 'b'));
+    merge.Fill(folder, row.bigArchive ? DeliveredArchive({{"Old1.zgm", std::string(100000, 'o'), 1}}) : OldArchive());
+    if (row.extra != nullptr && row.prepare == nullptr)
+        WriteText(folder + row.extra, std::string(100000, 'b'));
+    if (row.prepare != nullptr && !RunUnix(WithFolder(row.prepare, unixPath))) {
+        if (row.optional)
+            GTEST_SKIP() << "not here: " << row.prepare;
+        FAIL() << row.prepare;
+    }
+    std::vector<std::string> arguments = {"rebuild", folder, "Maps.zgf", "Pend.zgm"};
+    if (row.extra != nullptr)
+        arguments.push_back(row.extra);
     ChildResult result;
-    RunChildProcess({"rebuild", folder, "Maps.zgf", "Pend.zgm", "Big.zgm"}, &result);
-    EXPECT_FATAL_BOX(result.run, kFatalExitCodes[FATAL_WRITE], "Write Error with " + folder + "Maps.tmp!\n");
+    RunChildProcess(arguments, &result);
+    char text[1024];
+    snprintf(text, sizeof text, row.format, (folder + row.failing).c_str());
+    EXPECT_FATAL_BOX(result.run, kFatalExitCodes[row.error], text);
     EXPECT_MERGE_UNCHANGED(merge);
 }
 
-TEST_F(DiskFailure, FolderThatRefusesNewFilesCannotHoldTheTemporaryArchive)
-{
-    std::string folder = UnixFolder("nocreate", &unixPath);
-    MergeFolder merge;
-    merge.Fill(folder, OldArchive());
-    ASSERT_TRUE(RunUnix("chattr +i " + unixPath));
-    ChildResult result;
-    RunChildProcess({"rebuild", folder, "Maps.zgf", "Pend.zgm"}, &result);
-    EXPECT_FATAL_BOX(result.run, kFatalExitCodes[FATAL_TEMP_CREATE], "Can't create " + folder + "Maps.tmp!\n");
-    EXPECT_MERGE_UNCHANGED(merge);
-}
-
-TEST_F(DiskFailure, ArchiveThatCannotBeReplacedStaysInPlace)
-{
-    std::string folder = UnixFolder("noreplace", &unixPath);
-    MergeFolder merge;
-    merge.Fill(folder, OldArchive());
-    ASSERT_TRUE(RunUnix("chattr +i " + unixPath + "/Maps.zgf"));
-    ChildResult result;
-    RunChildProcess({"rebuild", folder, "Maps.zgf", "Pend.zgm"}, &result);
-    EXPECT_FATAL_BOX(result.run, kFatalExitCodes[FATAL_WRITE], "Write Error with " + folder + "Maps.zgf!\n");
-    EXPECT_MERGE_UNCHANGED(merge);
-}
-
-TEST_F(DiskFailure, PendingFileShorterThanItsSizeIsAReadError)
-{
-    std::string folder = UnixFolder("shortread", &unixPath);
-    MergeFolder merge;
-    merge.Fill(folder, OldArchive());
-    // sysfs files report 4096 bytes and hold a few.
-    if (!RunUnix("test -r /sys/kernel/profiling && ln -s /sys/kernel/profiling " + unixPath + "/Gone.zgm"))
-        GTEST_SKIP() << "no sysfs file to stand in for a file that shrank";
-    ChildResult result;
-    RunChildProcess({"rebuild", folder, "Maps.zgf", "Pend.zgm", "Gone.zgm"}, &result);
-    EXPECT_FATAL_BOX(result.run, kFatalExitCodes[FATAL_READ], "Read Error with " + folder + "Gone.zgm!\n");
-    EXPECT_MERGE_UNCHANGED(merge);
-}
+INSTANTIATE_TEST_SUITE_P(Cases, DiskFailure,
+                         testing::Range(0, (int)(sizeof kDiskFailureCases / sizeof kDiskFailureCases[0])),
+                         [](const testing::TestParamInfo<int>& info) { return kDiskFailureCases[info.param].label; });
 
 }   // namespace
 

@@ -126,7 +126,7 @@ TEST(CopyStreamBytes, CopiesInChunksAndStopsAtAShortRead)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.count);
         FILE* in = fopen((folder + "source").c_str(), "rb");
-        TransientFile* out = TransientFileCreate((folder + "copy~").c_str(), 0);
+        TransientFile* out = TransientFileCreateNew((folder + "copy~").c_str(), 0, nullptr);
         ASSERT_NE(nullptr, out);
         EXPECT_EQ(CopyStreamBytes(in, out, row.count), row.result);
         fclose(in);
@@ -152,7 +152,7 @@ TEST(TransientFile, SealedAheadOrNotTakesItsNameWhole)
         for (Finish finish : finishes) {
             SCOPED_TRACE(finish + 10 * commitHeld);
             std::string partial = folder + "file~", target = folder + "file";
-            TransientFile* file = TransientFileCreate(partial.c_str(), 0);
+            TransientFile* file = TransientFileCreateNew(partial.c_str(), 0, nullptr);
             ASSERT_NE(nullptr, file);
             ASSERT_EQ(1, TransientFileWrite(file, bytes.data(), 60000));
             if (finish == FLUSHED_MIDWAY)
@@ -191,7 +191,7 @@ TEST(TransientFile, SealedAheadOrNotTakesItsNameWhole)
         }
 
     // A size other than the one written fails the seal ahead as it fails the seal.
-    TransientFile* file = TransientFileCreate((folder + "short~").c_str(), 0);
+    TransientFile* file = TransientFileCreateNew((folder + "short~").c_str(), 0, nullptr);
     ASSERT_NE(nullptr, file);
     ASSERT_EQ(1, TransientFileWrite(file, bytes.data(), 1000));
     EXPECT_EQ(0, TransientFileSealAhead(file, 1001));
@@ -207,7 +207,7 @@ TEST(TransientFile, FlushesOverlapTheNextFile)
     const int count = 8;
     TransientFile* files[count];
     for (int i = 0; i < count; i++) {
-        files[i] = TransientFileCreate((folder + "file" + std::to_string(i) + "~").c_str(), 0);
+        files[i] = TransientFileCreateNew((folder + "file" + std::to_string(i) + "~").c_str(), 0, nullptr);
         ASSERT_NE(nullptr, files[i]);
         if (i > 0)
             TransientFileFlushAhead(files[i - 1]);

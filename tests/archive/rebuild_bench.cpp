@@ -106,7 +106,7 @@ static int CopyLarge(const char* from, const char* to, int duties)
     TransientFile* file = nullptr;
     HANDLE out = INVALID_HANDLE_VALUE;
     if (duties)
-        file = TransientFileCreate(tempPath, 0);
+        file = TransientFileCreateNew(tempPath, 0, nullptr);
     else
         out = CreateFileA(to, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     if (duties ? file == nullptr : out == INVALID_HANDLE_VALUE) {

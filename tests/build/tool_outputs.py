@@ -80,7 +80,7 @@ else:
 # A pipe is written in place: its reader gets the bytes, and the pipe stays a pipe.
 os.mkfifo("pipe")
 got = {}
-reader = threading.Thread(target=lambda: got.setdefault("bytes", read("pipe")))
+reader = threading.Thread(target=lambda: got.setdefault("bytes", read("pipe")), daemon=True)
 reader.start()
 result = run(zgf, "create", "pipe", "a.txt")
 reader.join(60)

@@ -26,13 +26,6 @@ static FILE* Track(FILE* stream)
     return nullptr;
 }
 
-FILE* StreamOpenRead(const char* path)
-{
-    TwinCallFails(TWIN_CALL_OTHER);
-    FILE* stream = fopen(path, "rb");
-    return stream != nullptr ? Track(stream) : nullptr;
-}
-
 FILE* StreamOpenGameFile(const char* path)
 {
     TwinCallFails(TWIN_CALL_OTHER);

@@ -88,11 +88,6 @@ TransientFile* TransientFileCreateNew(const char* path, size_t bufferSize, int* 
     return file;
 }
 
-TransientFile* TransientFileCreate(const char* path, size_t bufferSize)
-{
-    return TransientFileCreateNew(path, bufferSize, nullptr);
-}
-
 static int Write(TransientFile* file, const void* bytes, size_t count)
 {
     int taken = !TwinCallFails(TWIN_CALL_WRITE) && (count == 0 || fwrite(bytes, count, 1, file->stream) == 1);

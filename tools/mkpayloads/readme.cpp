@@ -1,5 +1,6 @@
 // The read-me that the update writes beside the game and opens in Notepad: our own text, one table row a
-// line, written with CR LF.
+// line, written with CR LF, 69 lines of the payload's plain size. What it says of each release must agree
+// with payloads/releases.txt (build.readme_releases).
 #include "content.h"
 
 static const char* const kReadMeLines[] = {

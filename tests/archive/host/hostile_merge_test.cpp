@@ -44,7 +44,7 @@ protected:
     HeldFile* QueueHeld(const char* bytes)
     {
         std::string path = folder + "Pend.zgm";
-        TransientFile* file = TransientFileCreate((path + "~").c_str(), 0);
+        TransientFile* file = TransientFileCreateNew((path + "~").c_str(), 0, nullptr);
         EXPECT_NE(nullptr, file);
         size_t length = strlen(bytes);
         EXPECT_TRUE(TransientFileWrite(file, bytes, length) && TransientFileSeal(file, length));
