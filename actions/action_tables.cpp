@@ -1,6 +1,8 @@
 // The built-in action tables of the two editions. Queue rows stand directly before their archive's rebuild
 // row and the delete rows of the same loose files; the registry rows follow every file action and the
-// read-me is shown last. Payload ids are the constants of the payload table (payloads/catalogue.txt).
+// read-me is shown last. Payload ids are the constants of the payload table (payloads/catalogue.txt), the
+// release each edition is updated to the one the release table names (payloads/releases.txt).
+#include "known_releases.h"
 #include "payload_list.h"
 #include "process_action.h"
 
@@ -20,7 +22,7 @@
 // clang-format on
 
 const ProcessAction kUsActionTable[] = {
-    ROW_DECOMPRESS("1.3.3", "Tidewar.exe", PAYLOAD_TIDEWAR_US),
+    ROW_DECOMPRESS(US_RELEASE_MADE, "Tidewar.exe", US_RELEASE_MADE_PAYLOAD),
     ROW_DECOMPRESS("1.2.0", "Fonts.zgf", PAYLOAD_FONTS),
     ROW_DECOMPRESS("1.3.0", "English.zgf", PAYLOAD_ENGLISH),
     ROW_DECOMPRESS("1.2.0", "dplayx.dll", PAYLOAD_DPLAYX),
@@ -51,15 +53,15 @@ const ProcessAction kUsActionTable[] = {
     ROW_DELETE("1.2.0", "TurnBanner2.zgp"),
     ROW_DELETE("1.2.0", "TurnBanner3.zgp"),
     ROW_DELETE("1.2.0", "TurnBanner4.zgp"),
-    ROW_REGISTRY("1.3.3", "ZoneVersion", "1.3.3"),
-    ROW_REGISTRY("1.3.3", "Version", "1.3.3"),
-    ROW_VIEW("1.3.3", "ReadMePatch.txt"),
+    ROW_REGISTRY(US_RELEASE_MADE, "ZoneVersion", "1.3.3"),
+    ROW_REGISTRY(US_RELEASE_MADE, "Version", US_RELEASE_MADE),
+    ROW_VIEW(US_RELEASE_MADE, "ReadMePatch.txt"),
     END_OF_TABLE,
 };
 
 const ProcessAction kInternationalActionTable[] = {
-    ROW_DECOMPRESS("2.2.3", "Tidewar.exe", PAYLOAD_TIDEWAR_INTERNATIONAL),
-    ROW_DECOMPRESS("2.2.3", "ReadMePatch.txt", PAYLOAD_READ_ME_PATCH),
+    ROW_DECOMPRESS(INTERNATIONAL_RELEASE_MADE, "Tidewar.exe", INTERNATIONAL_RELEASE_MADE_PAYLOAD),
+    ROW_DECOMPRESS(INTERNATIONAL_RELEASE_MADE, "ReadMePatch.txt", PAYLOAD_READ_ME_PATCH),
     ROW_DECOMPRESS("2.1.0", "Swedish.zgf", PAYLOAD_SWEDISH),
     ROW_DECOMPRESS("2.1.0", "Dutch.zgf", PAYLOAD_DUTCH),
     ROW_DECOMPRESS("2.1.0", "Italian.zgf", PAYLOAD_ITALIAN),
@@ -82,8 +84,8 @@ const ProcessAction kInternationalActionTable[] = {
     ROW_DELETE("2.1.0", "FullOcean.zgm"),
     ROW_DELETE("2.1.0", "000_NodeMap.zgm"),
     ROW_DELETE("2.1.0", "RegionalSeaLines.zgm"),
-    ROW_REGISTRY("2.2.3", "ZoneVersion", "1.3.3"),
-    ROW_REGISTRY("2.2.3", "Version", "2.2.3"),
-    ROW_VIEW("2.2.3", "ReadMePatch.txt"),
+    ROW_REGISTRY(INTERNATIONAL_RELEASE_MADE, "ZoneVersion", "1.3.3"),
+    ROW_REGISTRY(INTERNATIONAL_RELEASE_MADE, "Version", INTERNATIONAL_RELEASE_MADE),
+    ROW_VIEW(INTERNATIONAL_RELEASE_MADE, "ReadMePatch.txt"),
     END_OF_TABLE,
 };

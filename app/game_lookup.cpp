@@ -1,4 +1,5 @@
 #include "game_lookup.h"
+#include "known_releases.h"
 #include "file_search.h"
 #include "path_exists.h"
 #include "registry.h"
@@ -11,16 +12,13 @@ const char kLobbyKey[] = "SOFTWARE\\Microsoft\\DirectPlay\\Applications\\Tidewar
 struct KnownRelease {
     DWORD exeSize;
     char version[VERSION_SIZE];
+    int gates;   // ReleaseGates
 };
 
-// Every release is identified by nothing but the exact size of its executable.
-// clang-format off
-static const KnownRelease kKnownReleases[] = {
-    {458752, "1.0.0"}, {467968, "1.1.0"}, {468992, "1.2.0"}, {450560, "1.3.0"},
-    {446464, "1.3.1"}, {466944, "1.3.2"}, {467691, "1.3.3"}, {469504, "2.0.5"},
-    {454656, "2.1.0"}, {462848, "2.1.1"}, {467255, "2.2.2"}, {471040, "2.2.3"},
-};
-// clang-format on
+// Every release is identified by nothing but the exact size of its executable (payloads/releases.txt).
+#define KNOWN_RELEASE(exeSize, version, gates) {exeSize, version, gates},
+static const KnownRelease kKnownReleases[] = {KNOWN_RELEASE_ROWS(KNOWN_RELEASE)};
+#undef KNOWN_RELEASE
 
 static const DWORD kSizeUnknown = 0xFFFFFFFF;
 static DWORD gExeSizeCache = kSizeUnknown;
@@ -64,6 +62,15 @@ DWORD GetGameExeSize(void)
         gExeSizeCache = found.size;
     FileSearchClose(search);
     return gExeSizeCache;
+}
+
+int KnownReleaseGates(const char* version)
+{
+    for (size_t i = 0; i < sizeof kKnownReleases / sizeof kKnownReleases[0]; i++) {
+        if (strcmp(kKnownReleases[i].version, version) == 0)
+            return kKnownReleases[i].gates;
+    }
+    return GATES_PASS;
 }
 
 int DetectInstalledVersion(void)

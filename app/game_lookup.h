@@ -16,4 +16,7 @@ DWORD GetGameExeSize(void);
 // Fills the current version of gUpdate from the executable's size; 1 when the size is a known release.
 int DetectInstalledVersion(void);
 
+// What the version gates say of a known release (ReleaseGates of known_releases.h); GATES_PASS for another.
+int KnownReleaseGates(const char* version);
+
 #endif

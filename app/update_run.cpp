@@ -1,6 +1,7 @@
 #include "update_run.h"
 #include "build_stamp.h"
 #include "game_lookup.h"
+#include "known_releases.h"
 #include "log_window.h"
 #include "path_split.h"
 #include "executor.h"
@@ -36,16 +37,16 @@ static int AnotherCopyIsRunning(void)
     return GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
-// Already installed: whole-string equality with the two releases this update brings.
+// Already installed, as the release table says of it.
 static int IsAlreadyInstalled(const char* version)
 {
-    return strcmp(version, "1.3.0") == 0 || strcmp(version, "2.1.0") == 0;
+    return KnownReleaseGates(version) == GATES_INSTALLED;
 }
 
 // The releases this update makes: a run that finds one has nothing to do, whatever box it shows.
 static int IsUpdatedRelease(const char* version)
 {
-    return strcmp(version, "1.3.3") == 0 || strcmp(version, "2.2.3") == 0;
+    return strcmp(version, US_RELEASE_MADE) == 0 || strcmp(version, INTERNATIONAL_RELEASE_MADE) == 0;
 }
 
 // The running game holds its executable and its archives open: no row could replace them.
@@ -55,10 +56,10 @@ static int GameIsRunning(void)
     return MakeGamePath(exePath, gUpdate.gameFileName) && ProgramIsRunning(exePath);
 }
 
-// Older: only the major and minor digits are compared.
+// Newer than this update, as the release table says of it.
 static int IsNewerThanUpdate(const char* version)
 {
-    return (version[0] == '1' && version[2] > '3') || (version[0] == '2' && version[2] > '1');
+    return KnownReleaseGates(version) == GATES_OLDER;
 }
 
 // 1 when the destination drive has room for the update; shows the box and returns 0 otherwise.

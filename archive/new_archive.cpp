@@ -4,7 +4,8 @@
 #include <stdlib.h>
 #include <string.h>
 
-enum { TEMP_WRITE_BUFFER_SIZE = 1 << 20 };
+// 1 MiB: few writes for a large archive, little memory (archive/CMakeLists.txt sets it).
+enum { TEMP_WRITE_BUFFER_SIZE = TIDEWAR_REBUILD_WRITE_BUFFER };
 
 unsigned char* NewArchiveHeader(uint32_t slots, uint32_t nameBytes, StringResource** pool)
 {

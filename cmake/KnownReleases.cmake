@@ -1,75 +1,149 @@
-# Holds the sizes by which the next run identifies the releases this update makes against the plain
-# sizes of their executable payloads: the table kKnownReleases in app/game_lookup.cpp against
-# payloads/catalogue.txt. A release whose size differs from its payload's would be installed and then
-# never recognised again, so a mismatch stops the configure step with a line that says what to change.
-# The releases it makes are read from the edition tables, actions/action_tables.cpp: each edition's row
-# that writes the new "Tidewar.exe", its gate the release it makes, its payload the executable.
-# Included from payloads/CMakeLists.txt; or run alone: cmake -P cmake/KnownReleases.cmake
+# The known releases, payloads/releases.txt: each release by the size of its executable, its edition, what
+# the version gates say of it, and for the release this update makes of each edition the payload of its
+# executable. From it comes tw_known_releases(TARGET): an INTERFACE library whose header known_releases.h holds
+# the installation lookup's table and the gates' verdicts (KNOWN_RELEASE_ROWS) and the release each edition
+# is updated to (US_RELEASE_MADE, INTERNATIONAL_RELEASE_MADE and their payloads). A release this update makes
+# must have the plain size of its executable's payload in payloads/catalogue.txt: one that differs would be
+# installed and then never recognised again, so a mismatch stops the configure step with a line that says
+# what to change. Included from payloads/CMakeLists.txt; or run alone, the check only:
+#   cmake -P cmake/KnownReleases.cmake
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   cmake_minimum_required(VERSION 3.25)
 endif()
+include_guard(GLOBAL)
 include(${CMAKE_CURRENT_LIST_DIR}/PayloadTable.cmake)
 
-function(tw_check_known_releases)
-  get_filename_component(root ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/.. ABSOLUTE)
-  set(lookup ${root}/app/game_lookup.cpp)
-  set(tables ${root}/actions/action_tables.cpp)
+# Reads the table into the lists release_versions, _sizes, _editions, _gates and _makes of the caller (makes:
+# a payload id, or - ), checks it against the payload table, and sets release_made_<EDITION> and
+# release_payload_<EDITION> (the payload's name) for US and INTERNATIONAL.
+function(tw_read_known_releases)
+  get_filename_component(table ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../payloads/releases.txt ABSOLUTE)
   if(NOT CMAKE_SCRIPT_MODE_FILE)
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${lookup} ${tables})
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${table})
   endif()
-  file(READ ${tables} source)
-  string(REGEX MATCHALL "ROW_DECOMPRESS\\(\"[0-9.]+\", \"Tidewar.exe\", PAYLOAD_[A-Z0-9_]+\\)" made "${source}")
-  set(pairs "")
-  foreach(row IN LISTS made)
-    string(REGEX MATCH "\"([0-9.]+)\", \"Tidewar.exe\", PAYLOAD_([A-Z0-9_]+)" pair "${row}")
-    list(APPEND pairs ${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+  file(STRINGS ${table} lines)
+  foreach(list versions sizes editions gates makes)
+    set(${list} "")
   endforeach()
-  list(LENGTH pairs count)
-  if(NOT count EQUAL 4)
-    message(FATAL_ERROR "${tables}: found ${count} of the 4 fields of two rows ROW_DECOMPRESS(\"<release>\", "
-                        "\"Tidewar.exe\", PAYLOAD_<name>), one an edition: ${made}")
-  endif()
-
-  file(READ ${lookup} source)
-  string(REGEX MATCH "kKnownReleases\\[\\] = {[^;]*};" table "${source}")
-  string(REGEX MATCHALL "{ *[0-9]+, *\"[0-9]\\.[0-9]\\.[0-9]\" *}" rows "${table}")
-  set(known_versions "")
-  set(known_sizes "")
-  foreach(row IN LISTS rows)
-    string(REGEX MATCH "([0-9]+), *\"([0-9.]+)\"" pair "${row}")
-    list(APPEND known_sizes ${CMAKE_MATCH_1})
-    list(APPEND known_versions ${CMAKE_MATCH_2})
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^[ \t]*(#|$)")
+      continue()
+    endif()
+    string(REGEX MATCHALL "[^ \t]+" fields "${line}")
+    list(LENGTH fields count)
+    if(NOT count EQUAL 5)
+      message(FATAL_ERROR "${table}: five fields wanted in \"${line}\"")
+    endif()
+    list(GET fields 0 version)
+    list(GET fields 1 size)
+    list(GET fields 2 edition)
+    list(GET fields 3 gate)
+    list(GET fields 4 make)
+    if(NOT version MATCHES "^[0-9]\\.[0-9]\\.[0-9]$" OR version IN_LIST versions)
+      message(FATAL_ERROR "${table}: release ${version} is not a new one of the form digit.digit.digit")
+    endif()
+    if(NOT size MATCHES "^[1-9][0-9]*$")
+      message(FATAL_ERROR "${table}: size ${size} of ${version} is not a number of bytes")
+    endif()
+    if(NOT edition MATCHES "^(US|International)$" OR NOT gate MATCHES "^(pass|installed|older)$"
+       OR NOT make MATCHES "^(-|[1-9][0-9]*)$")
+      message(FATAL_ERROR "${table}: edition ${edition}, gates ${gate} or makes ${make} of ${version} is not one "
+                          "the table allows")
+    endif()
+    list(APPEND versions ${version})
+    list(APPEND sizes ${size})
+    list(APPEND editions ${edition})
+    list(APPEND gates ${gate})
+    list(APPEND makes ${make})
   endforeach()
 
   tw_read_payload_table(row)
   set(problems "")
-  while(pairs)
-    list(POP_FRONT pairs version name)
-    list(FIND row_names ${name} at)
-    list(FIND known_versions ${version} known_at)
-    if(at EQUAL -1 OR known_at EQUAL -1)
-      string(APPEND problems "\n  no row ${name} in payloads/catalogue.txt or \"${version}\" in kKnownReleases "
-                             "of app/game_lookup.cpp, whose sizes must agree")
-      continue()
+  foreach(edition US International)
+    string(TOUPPER ${edition} upper)
+    set(made "")
+    foreach(version size each make IN ZIP_LISTS versions sizes editions makes)
+      if(each STREQUAL edition AND NOT make STREQUAL "-")
+        list(APPEND made ${version})
+        list(FIND row_ids ${make} at)
+        if(at EQUAL -1)
+          string(APPEND problems "\n  payloads/releases.txt: the executable of \"${version}\", payload ${make}, is "
+                                 "no row of payloads/catalogue.txt")
+          continue()
+        endif()
+        list(GET row_targets ${at} target)
+        list(GET row_sizes ${at} payload_size)
+        list(GET row_names ${at} name)
+        if(NOT target STREQUAL "Tidewar.exe")
+          string(APPEND problems "\n  payloads/releases.txt: the executable of \"${version}\" is payload ${make}, "
+                                 "which is ${target}, not Tidewar.exe")
+        elseif(NOT payload_size EQUAL size)
+          string(APPEND problems "\n  payloads/catalogue.txt gives ${make}-${target}, the executable of "
+                                 "\"${version}\", ${payload_size} bytes, but payloads/releases.txt knows "
+                                 "\"${version}\" by ${size}: change the size of \"${version}\" in "
+                                 "payloads/releases.txt to ${payload_size} (or the catalogue's ${payload_size}, if "
+                                 "the payload is the wrong one)")
+        endif()
+        set(release_made_${upper} ${version} PARENT_SCOPE)
+        set(release_payload_${upper} ${name} PARENT_SCOPE)
+      endif()
+    endforeach()
+    list(LENGTH made count)
+    if(NOT count EQUAL 1)
+      string(APPEND problems "\n  payloads/releases.txt names ${count} releases of the ${edition} edition that "
+                             "this update makes (a payload in the column makes): one is wanted")
     endif()
-    list(GET row_ids ${at} id)
-    list(GET row_targets ${at} target)
-    list(GET row_sizes ${at} size)
-    list(GET known_sizes ${known_at} known)
-    if(NOT size EQUAL known)
-      string(APPEND problems "\n  payloads/catalogue.txt gives ${id}-${target}, the executable of \"${version}\", "
-                             "${size} bytes, but app/game_lookup.cpp knows \"${version}\" by ${known}: change "
-                             "{${known}, \"${version}\"} in kKnownReleases to {${size}, \"${version}\"} (or the "
-                             "catalogue's ${size}, if the payload is the wrong one)")
-    endif()
-  endwhile()
+  endforeach()
   if(NOT problems STREQUAL "")
     message(FATAL_ERROR "The next run would not recognise the release this update installs; every rerun "
                         "would say \"Can't find the version number for Tidewar!\":${problems}")
   endif()
+  foreach(list versions sizes editions gates makes)
+    set(release_${list} ${${list}} PARENT_SCOPE)
+  endforeach()
 endfunction()
 
-tw_check_known_releases()
+function(tw_known_releases target)
+  tw_read_known_releases()
+  set(rows "")
+  foreach(version size gate IN ZIP_LISTS release_versions release_sizes release_gates)
+    string(TOUPPER "GATES_${gate}" gate_constant)
+    list(APPEND rows "    ROW(${size}u, \"${version}\", ${gate_constant})")
+  endforeach()
+  list(JOIN rows " \\\n" rows)
+  set(dir ${CMAKE_BINARY_DIR}/known-releases)
+  file(CONFIGURE OUTPUT ${dir}/known_releases.h CONTENT
+"// Made from payloads/releases.txt by cmake/KnownReleases.cmake when the build was configured: edit the
+// table, not this file.
+#ifndef TIDEWAR_KNOWN_RELEASES_H
+#define TIDEWAR_KNOWN_RELEASES_H
+
+#include \"payload_list.h\"
+
+// What the version gates say of a known release.
+enum ReleaseGates { GATES_PASS, GATES_INSTALLED, GATES_OLDER };
+
+// ROW(exeSize, version, gates) once a known release, in the table's order.
+#define KNOWN_RELEASE_ROWS(ROW) \\
+${rows}
+
+// The release this update makes of each edition, and the payload of its executable.
+#define US_RELEASE_MADE \"${release_made_US}\"
+#define US_RELEASE_MADE_PAYLOAD PAYLOAD_${release_payload_US}
+#define INTERNATIONAL_RELEASE_MADE \"${release_made_INTERNATIONAL}\"
+#define INTERNATIONAL_RELEASE_MADE_PAYLOAD PAYLOAD_${release_payload_INTERNATIONAL}
+
+#endif
+" @ONLY)
+  if(NOT TARGET ${target})
+    tw_payload_list(tw_payload_list)
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${dir})
+    target_link_libraries(${target} INTERFACE tw_payload_list)
+  endif()
+endfunction()
+
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+  tw_read_known_releases()
   message(STATUS "The known sizes of the releases this update makes match their payloads")
 endif()

@@ -10,35 +10,46 @@ tw_setup() {
   "$tw_root/tools/setup" "$@"
 }
 
-# tw_start_xvfb FIRST LAST LOG [WIDTHxHEIGHT]: a private Xvfb on the first free display number from FIRST to
-# LAST, its screen 1024x768 unless given, its output in LOG; exports DISPLAY and sets tw_xvfb_pid. A number is ours once its lock file names our server, so two
-# scripts starting at once never share one display.
+# tw_start_xvfb LOG [WIDTHxHEIGHT]: a private Xvfb on a free display number, its screen 1024x768 unless given,
+# its output in LOG; exports DISPLAY and sets tw_xvfb_pid. The server picks the number itself and names it
+# once it accepts connections (-displayfd), so scripts started at once, here or in other checkouts, never
+# share one. TIDEWAR_DISPLAY (":5", say) names a display to use instead: no server is started then.
 tw_start_xvfb() {
   tw_xvfb_pid=""
-  for n in $(seq "$1" "$2"); do
-    if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then continue; fi
-    # Background servers get every output sent to files, never to ours: ctest and CI read ours to its end.
-    Xvfb ":$n" -screen 0 "${4:-1024x768}x24" -nolisten tcp </dev/null >"$3" 2>&1 &
-    tw_xvfb_pid=$!
-    for _ in $(seq 1 100); do
-      if [ -e "/tmp/.X11-unix/X$n" ] && [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$tw_xvfb_pid" ]; then
-        DISPLAY=":$n"
-        export DISPLAY
-        return 0
-      fi
-      kill -0 "$tw_xvfb_pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill "$tw_xvfb_pid" >/dev/null 2>&1 || true
-    tw_xvfb_pid=""
+  if [ -n "${TIDEWAR_DISPLAY:-}" ]; then
+    DISPLAY=$TIDEWAR_DISPLAY
+    export DISPLAY
+    return 0
+  fi
+  tw_number=$1.display
+  rm -f "$tw_number"
+  # Background servers get every output sent to files, never to ours: ctest and CI read ours to its end.
+  Xvfb -displayfd 3 -screen 0 "${2:-1024x768}x24" -nolisten tcp 3>"$tw_number" </dev/null >"$1" 2>&1 &
+  tw_xvfb_pid=$!
+  for _ in $(seq 1 150); do
+    n=$(tr -d ' \n' <"$tw_number" 2>/dev/null)
+    if [ -n "$n" ]; then
+      DISPLAY=":$n"
+      export DISPLAY
+      return 0
+    fi
+    kill -0 "$tw_xvfb_pid" 2>/dev/null || break
+    sleep 0.1
   done
-  echo "no free X display number from $1 to $2, or Xvfb did not start (log: $3)"
+  kill "$tw_xvfb_pid" >/dev/null 2>&1 || true
+  tw_xvfb_pid=""
+  echo "Xvfb did not start (log: $1)"
   return 1
 }
 
 tw_stop_xvfb() {
   if [ -n "${tw_xvfb_pid:-}" ]; then kill "$tw_xvfb_pid" >/dev/null 2>&1 || true; fi
   tw_xvfb_pid=""
+}
+
+# tw_release_size RELEASE: the size of the release's Tidewar.exe, from the release table.
+tw_release_size() {
+  awk -v release="$1" '$1 == release { print $2 }' "$tw_root/payloads/releases.txt"
 }
 
 # tw_wine_env PREFIX: a quiet 32-bit Wine in PREFIX that offers no Mono or Gecko installers.

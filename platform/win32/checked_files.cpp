@@ -14,20 +14,6 @@
 // links whatever the flags, and the final path tells where to. Directories open too, to be told apart.
 static const DWORD kCheckedOpenFlags = FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS;
 
-int FinalPathOf(HANDLE handle, char path[FINAL_PATH_SIZE])
-{
-    DWORD length = GetFinalPathNameByHandleA(handle, path, FINAL_PATH_SIZE, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    if (length == 0 || length >= FINAL_PATH_SIZE)
-        return 0;
-    if (strncmp(path, "\\\\?\\", 4) == 0) {
-        memmove(path, path + 4, length - 4 + 1);
-        length -= 4;
-    }
-    if (length > 0 && path[length - 1] == '\\')
-        path[--length] = '\0';
-    return 1;
-}
-
 // Whether the handle's final path is path's name in path's folder, the folder resolved as well (the held
 // game folder as it was when it was held): a game folder reached through a junction or a link is still the
 // game folder. Where the system cannot tell final paths, the handle's other checks stand alone.

@@ -8,25 +8,12 @@
 
 #include <windows.h>
 
+#include "final_path.h"
+#include "held_game_folder.h"
 #include "path_buffer.h"
 
 #include <stddef.h>
 #include <stdio.h>
-
-// Every share mode: a check must not fail because another program has the file open.
-enum { SHARE_ALL = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE };
-
-enum { FINAL_PATH_SIZE = 2 * PATH_SIZE };
-
-// The path the handle leads to, without the "\\?\" prefix or a trailing backslash; 0 where the system
-// cannot tell.
-int FinalPathOf(HANDLE handle, char path[FINAL_PATH_SIZE]);
-
-// The held game folder's final path (game_folder.cpp) when folder (folderLength characters, no trailing
-// backslash) names the held folder; null otherwise.
-const char* HeldGameFolderFinalPath(const char* folder, size_t folderLength);
-// The held game folder's handle; INVALID_HANDLE_VALUE while none is held.
-HANDLE HeldGameFolder(void);
 
 // A regular file (no directory, no reparse point) with one link, whose final path, where the system tells
 // it, is path's name in path's folder as the system resolves that folder.

@@ -1,6 +1,7 @@
 // Windows implementation of game_folder.h.
 #include "game_folder.h"
-#include "checked_files.h"
+#include "final_path.h"
+#include "held_game_folder.h"
 #include "path_buffer.h"
 
 #include <string.h>

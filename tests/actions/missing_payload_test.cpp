@@ -1,6 +1,7 @@
 // A whole run in a program that carries no payloads: the first row's payload cannot be loaded, the run
 // shows that row's box and then its failure box, and the file stays as it was.
 #include "update_run.h"
+#include "release_table.h"
 #include "fixtures.h"
 #include "gui_driver.h"
 #include "test_files.h"
@@ -15,9 +16,9 @@ TEST(MissingPayload, RowBoxThenFailureBoxAndTheFileUntouched)
     RemoveTree("C:\\tidewar-missing-payload");
     ASSERT_TRUE(MakeDirectories(game));
     ASSERT_TRUE(SetLobbyRegistration(game, "Tidewar.exe"));
-    ASSERT_TRUE(WriteFileOfSize("C:\\tidewar-missing-payload\\Game\\Tidewar.exe", 446464));   // 1.3.1
+    ASSERT_TRUE(WriteFileOfSize("C:\\tidewar-missing-payload\\Game\\Tidewar.exe", ReleaseSize("1.3.1")));
     std::string before = FileText("C:\\tidewar-missing-payload\\Game\\Tidewar.exe");
-    ASSERT_EQ(446464u, before.size());
+    ASSERT_EQ(ReleaseSize("1.3.1"), before.size());
 
     ASSERT_TRUE(BoxWatcherStart());
     EXPECT_EQ(0, RunUpdate(GetModuleHandleA(NULL), SW_HIDE));

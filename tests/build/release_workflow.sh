@@ -1,7 +1,7 @@
 #!/bin/sh
 # The release workflow on a copy of the sources whose payloads pass every configure-time check but make
 # an update that cannot recognise its own result: the US executable is as long as release "1.0.0"'s, and
-# the catalogue and the known-release table both say so. The workflow must fail at the end-to-end update,
+# the catalogue and the release table both say so. The workflow must fail at the end-to-end update,
 # naming the rerun that found "1.0.0", and leave no zip.
 # release_workflow.sh SOURCE_DIR SCRATCH
 set -u
@@ -16,7 +16,7 @@ payloads=$scratch/payloads
 copy_payloads "$source_dir" "$payloads"
 truncate -s 458752 "$payloads/102-Tidewar.exe"   # the stand-in's padding goes; it still begins with "MZ"
 sed -i 's/^\(102 .* packed  \)467691/\1458752/' "$tree/payloads/catalogue.txt"
-sed -i 's/{467691, "1.3.3"}/{458752, "1.3.3"}/' "$tree/app/game_lookup.cpp"
+sed -i 's/^\(1\.3\.3 *\)467691/\1458752/' "$tree/payloads/releases.txt"
 
 (cd "$tree" && TIDEWAR_PAYLOAD_DIR=$payloads nice cmake --workflow --preset release) >"$scratch/workflow.log" 2>&1
 result=$?

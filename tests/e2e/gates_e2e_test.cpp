@@ -1,6 +1,7 @@
 // The gates of the update run, end to end on the real executable: the release detected from each size,
 // every stop with its box, and the log lines before it.
 #include "e2e_support.h"
+#include "release_table.h"
 #include "fixtures.h"
 #include "test_files.h"
 
@@ -55,26 +56,26 @@ protected:
 TEST_F(GatesTest, EachKnownSizeMeetsItsGate)
 {
     struct Case {
-        DWORD size;
         const char* version;
         const char* stop;   // null: passes every gate
         int errorIcon;
         const char* edition;
     };
+    // The outcome of the gates for every known release; its size comes from the release table.
     // clang-format off
     const Case cases[] = {
-        {458752, "1.0.0", NULL, 0, "US"},           {467968, "1.1.0", NULL, 0, "US"},
-        {468992, "1.2.0", NULL, 0, "US"},           {450560, "1.3.0", kInstalled, 0, NULL},
-        {446464, "1.3.1", NULL, 0, "US"},           {466944, "1.3.2", NULL, 0, "US"},
-        {467691, "1.3.3", NULL, 0, "US"},           {469504, "2.0.5", NULL, 0, "International"},
-        {454656, "2.1.0", kInstalled, 0, NULL},     {462848, "2.1.1", NULL, 0, "International"},
-        {467255, "2.2.2", kOlder, 1, NULL},         {471040, "2.2.3", kOlder, 1, NULL},
+        {"1.0.0", NULL, 0, "US"},           {"1.1.0", NULL, 0, "US"},
+        {"1.2.0", NULL, 0, "US"},           {"1.3.0", kInstalled, 0, NULL},
+        {"1.3.1", NULL, 0, "US"},           {"1.3.2", NULL, 0, "US"},
+        {"1.3.3", NULL, 0, "US"},           {"2.0.5", NULL, 0, "International"},
+        {"2.1.0", kInstalled, 0, NULL},     {"2.1.1", NULL, 0, "International"},
+        {"2.2.2", kOlder, 1, NULL},         {"2.2.3", kOlder, 1, NULL},
     };
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
         SetUp();
-        Install(c.size);
+        Install(ReleaseSize(c.version));
         DriverRun* run = RunUtility(kRoot);
         EXPECT_STARTUP_LINES(run);
         ASSERT_GE(run->logCount, 5);
@@ -96,7 +97,7 @@ TEST_F(GatesTest, EachKnownSizeMeetsItsGate)
 TEST_F(GatesTest, NewestUsReleaseCompletesWithNothingToDo)
 {
     // No row of the US table is newer than "1.3.3": completion, the window stays until closed.
-    Install(467691);
+    Install(ReleaseSize("1.3.3"));
     DriverRun* run = RunUtility(kRoot);
     ASSERT_EQ(1, run->boxCount);
     EXPECT_STREQ(kDone, run->boxes[0].text);
@@ -123,10 +124,10 @@ TEST_F(GatesTest, GameNotFoundOrNotIdentified)
         {"size one byte short of 1.3.3", kGame, "Tidewar.exe", 467690, kNoVersion, 4},
         {"size one byte past 1.3.3", kGame, "Tidewar.exe", 467692, kNoVersion, 4},
         {"no executable", kGame, "Tidewar.exe", 0, kNotFound, 3},
-        {"no registry key", NULL, NULL, 467691, kNotFound, 3},
-        {"no CurrentDirectory", "-", "Tidewar.exe", 467691, kNotFound, 3},
-        {"no File", kGame, "-", 467691, kNotFound, 3},
-        {"CurrentDirectory too long", tooLong.c_str(), "Tidewar.exe", 467691, kNotFound, 3},
+        {"no registry key", NULL, NULL, ReleaseSize("1.3.3"), kNotFound, 3},
+        {"no CurrentDirectory", "-", "Tidewar.exe", ReleaseSize("1.3.3"), kNotFound, 3},
+        {"no File", kGame, "-", ReleaseSize("1.3.3"), kNotFound, 3},
+        {"CurrentDirectory too long", tooLong.c_str(), "Tidewar.exe", ReleaseSize("1.3.3"), kNotFound, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,7 +165,7 @@ protected:
         game = TestDrive() + ":\\Game";
         ASSERT_TRUE(MakeDirectories(game.c_str()));
         ASSERT_TRUE(SetLobbyRegistration(game.c_str(), "Tidewar.exe"));
-        ASSERT_TRUE(WriteFileOfSize((game + "\\Tidewar.exe").c_str(), 467691));
+        ASSERT_TRUE(WriteFileOfSize((game + "\\Tidewar.exe").c_str(), ReleaseSize("1.3.3")));
     }
     void TearDown() override
     {

@@ -3,6 +3,7 @@
 // 10 ms from its creation to the completion box. The goal figure comes from tools/bench-update; this test
 // holds a generous bound, past which the window is plainly not answering.
 #include "e2e_support.h"
+#include "release_table.h"
 #include "fixtures.h"
 #include "release_walks.h"
 #include "test_files.h"
@@ -89,7 +90,7 @@ protected:
 TEST_F(Responsive, TheWindowAnswersThroughTheRebuildOfALargeArchive)
 {
     ASSERT_TRUE(SetLobbyRegistration(kGame.c_str(), "Tidewar.exe"));
-    ASSERT_TRUE(WriteFileOfSize(kGame + "Tidewar.exe", 458752));   // 1.0.0: every row applies
+    ASSERT_TRUE(WriteFileOfSize(kGame + "Tidewar.exe", ReleaseSize("1.0.0")));   // 1.0.0: every row applies
     ASSERT_TRUE(WriteSparseArchive(kGame + "Maps.zgf", 320));
     ASSERT_TRUE(WriteBytes(kGame + "Pics.zgf", DeliveredArchive(kOldPics, kOldEntryTime)));
 

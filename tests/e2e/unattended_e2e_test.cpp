@@ -4,6 +4,7 @@
 // tool tests. Then the other installers' switches, a quiet run killed in its middle, and two quiet copies
 // at once.
 #include "e2e_support.h"
+#include "release_table.h"
 #include "fixtures.h"
 #include "payload_paths.h"
 #include "run_outcome.h"
@@ -255,15 +256,15 @@ static std::vector<OutcomeCase> OutcomeCases()
     std::string missingFolderLog = kRoot + "\\no-such-folder\\run.log";
     // clang-format off
     return {
-        {"updated", 468992, true, HOLD_NONE, false, "", "", 0, {kDone}, "updated"},
-        {"newest US release", 467691, true, HOLD_NONE, false, "", "", 0, {kDone}, "already up to date"},
-        {"already installed", 450560, true, HOLD_NONE, false, "", "", 0, {"This update is already installed."},
+        {"updated", ReleaseSize("1.2.0"), true, HOLD_NONE, false, "", "", 0, {kDone}, "updated"},
+        {"newest US release", ReleaseSize("1.3.3"), true, HOLD_NONE, false, "", "", 0, {kDone}, "already up to date"},
+        {"already installed", ReleaseSize("1.3.0"), true, HOLD_NONE, false, "", "", 0, {"This update is already installed."},
          "already up to date"},
-        {"already installed International", 454656, true, HOLD_NONE, false, "", "", 0,
+        {"already installed International", ReleaseSize("2.1.0"), true, HOLD_NONE, false, "", "", 0,
          {"This update is already installed."}, "already up to date"},
-        {"newest International release", 471040, true, HOLD_NONE, false, "", "", 0,
+        {"newest International release", ReleaseSize("2.2.3"), true, HOLD_NONE, false, "", "", 0,
          {"This update is older than the current version of Tidewar."}, "already up to date"},
-        {"newer release", 467255, true, HOLD_NONE, false, "", "", 7,
+        {"newer release", ReleaseSize("2.2.2"), true, HOLD_NONE, false, "", "", 7,
          {"This update is older than the current version of Tidewar."},
          "this update does not apply to the installed release"},
         {"release not identified", 467690, true, HOLD_NONE, false, "", "", 3,
@@ -271,21 +272,21 @@ static std::vector<OutcomeCase> OutcomeCases()
         {"game not found", 0, true, HOLD_NONE, false, "", "", 2,
          {"Can't find the game Tidewar on this system, You must have the game installed for this update to work "
           "correctly."}, "game not found"},
-        {"another copy running", 468992, true, HOLD_MUTEX, false, "", "", 9,
+        {"another copy running", ReleaseSize("1.2.0"), true, HOLD_MUTEX, false, "", "", 9,
          {"The Tidewar update is already running."}, "another copy is already running"},
-        {"executable in use", 446464, true, HOLD_EXECUTABLE, false, "", "", 11,
+        {"executable in use", ReleaseSize("1.3.1"), true, HOLD_EXECUTABLE, false, "", "", 11,
          {"Can't create output file!\nThis program can't continue!"}, "a file could not be written"},
-        {"game running", 446464, true, HOLD_GAME_RUNNING, false, "", "", 11, {kRunning}, "the game is running"},
-        {"damaged update data", 468992, true, HOLD_NONE, true, "", "", 17,
+        {"game running", ReleaseSize("1.3.1"), true, HOLD_GAME_RUNNING, false, "", "", 11, {kRunning}, "the game is running"},
+        {"damaged update data", ReleaseSize("1.2.0"), true, HOLD_NONE, true, "", "", 17,
          {"The update data for FullOcean.zgm is damaged!\nFullOcean.zgm was not changed.", kFailed},
          "damaged update data"},
-        {"archive missing", 468992, false, HOLD_NONE, false, "", "", 14,
+        {"archive missing", ReleaseSize("1.2.0"), false, HOLD_NONE, false, "", "", 14,
          {"Can't open " + kGame + "Maps.zgf!\n"}, "the game's archives could not be rebuilt"},
-        {"unknown switch", 468992, true, HOLD_NONE, false, " /REBOOT", "", 1,
+        {"unknown switch", ReleaseSize("1.2.0"), true, HOLD_NONE, false, " /REBOOT", "", 1,
          {"Unknown switch: /REBOOT\n\n" + usage}, "usage error"},
-        {"log file cannot be opened", 468992, true, HOLD_NONE, false, "", missingFolderLog, 1,
+        {"log file cannot be opened", ReleaseSize("1.2.0"), true, HOLD_NONE, false, "", missingFolderLog, 1,
          {"Can't open the log file " + missingFolderLog + "!\n\n" + usage}, nullptr},
-        {"help", 468992, true, HOLD_NONE, false, " /?", "", 0, {usage}, "switches listed"},
+        {"help", ReleaseSize("1.2.0"), true, HOLD_NONE, false, " /?", "", 0, {usage}, "switches listed"},
     };
     // clang-format on
 }
@@ -422,7 +423,7 @@ TEST_F(Unattended, EveryOutcomeInEveryForm)
 TEST_F(Unattended, LogFileIsUtf8)
 {
     std::string game = kRoot + "\\Spel \xe5\xe4\xf6\\";
-    Install(446464, false, game);   // 1.3.1
+    Install(ReleaseSize("1.3.1"), false, game);
     DriverRun* run = Drive(CommandLine(UtilityPath(), " /quiet /log:" + kLog));
     EXPECT_EQ(0u, run->exitCode);
     std::vector<std::string> lines = LogFileLines(kLog);
@@ -454,10 +455,10 @@ TEST_F(Unattended, OtherInstallersSwitches)
         int windowShown;
     };
     const Case cases[] = {
-        {" /quiet /norestart", 468992, 0, 0},
-        {" /qn", 468992, 0, 0},
-        {" /qb", 468992, 0, 1},
-        {" /SILENT", 468992, 0, 1},
+        {" /quiet /norestart", ReleaseSize("1.2.0"), 0, 0},
+        {" /qn", ReleaseSize("1.2.0"), 0, 0},
+        {" /qb", ReleaseSize("1.2.0"), 0, 1},
+        {" /SILENT", ReleaseSize("1.2.0"), 0, 1},
         {" /qn /NORESTART", 467690, EXIT_CODE_RELEASE_UNKNOWN, 0},
         {" /SILENT /norestart", 467690, EXIT_CODE_RELEASE_UNKNOWN, 0},
     };
@@ -484,7 +485,8 @@ TEST_F(Unattended, OtherInstallersSwitches)
 // Killed in its middle, a quiet run leaves its log lines so far and the old release; a quiet rerun updates.
 TEST_F(Unattended, KilledQuietRunLeavesItsLinesAndTheRerunUpdates)
 {
-    Install(468992, false);   // 1.2.0, with a Maps.zgf large enough that its rebuild is killed in its course
+    Install(ReleaseSize("1.2.0"),
+            false);   // 1.2.0, with a Maps.zgf large enough that its rebuild is killed in its course
     ArchiveContent maps = kOldMaps;
     maps["Island.zgm"] = std::string(64 << 20, 'i');
     ASSERT_TRUE(WriteBytes(kGame + "Maps.zgf", DeliveredArchive(maps, 1000000000)));
@@ -516,7 +518,7 @@ TEST_F(Unattended, KilledQuietRunLeavesItsLinesAndTheRerunUpdates)
 // Two quiet copies started together, logging to one file: one updates, the other says it is not alone.
 TEST_F(Unattended, TwoQuietCopiesOneUpdates)
 {
-    Install(468992, true);   // 1.2.0
+    Install(ReleaseSize("1.2.0"), true);
     std::string commandLine = CommandLine(UtilityPath(), " /quiet /log " + kLog);
     PROCESS_INFORMATION copies[2];
     for (PROCESS_INFORMATION& copy : copies) {
@@ -552,7 +554,7 @@ TEST_F(Unattended, NoFreeSpaceInEveryForm)
     std::string game = std::string(drive) + ":\\Game\\";
     for (Form form : {INTERACTIVE, QUIET, PASSIVE}) {
         SCOPED_TRACE(kFormNames[form]);
-        Install(468992, true, game);
+        Install(ReleaseSize("1.2.0"), true, game);
         DeleteFileA(kLog.c_str());
         DriverRun* run = Drive(CommandLine(UtilityPath(), std::string(kFormSwitches[form]) + " /log " + kLog));
         EXPECT_EQ((DWORD)EXIT_CODE_NO_FREE_SPACE, run->exitCode);

@@ -1,6 +1,7 @@
 // The whole update on the real executable: every release that passes the gates, the files, archives and
 // registry values it leaves, Notepad, and the failure paths a player can meet.
 #include "archive_check.h"
+#include "release_table.h"
 #include "e2e_support.h"
 #include "fixtures.h"
 #include "payload_paths.h"
@@ -175,8 +176,8 @@ static void PrintTo(const RerunCase& c, std::ostream* out)
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, SecondRun,
-                         ::testing::Values(RerunCase{"US", 468992, "1.3.3", 7, kDone},
-                                           RerunCase{"International", 469504, "2.2.3", 5,
+                         ::testing::Values(RerunCase{"US", ReleaseSize("1.2.0"), "1.3.3", 7, kDone},
+                                           RerunCase{"International", ReleaseSize("2.0.5"), "2.2.3", 5,
                                                      "This update is older than the current version of Tidewar."}),
                          [](const ::testing::TestParamInfo<RerunCase>& info) { return info.param.edition; });
 
@@ -205,7 +206,7 @@ TEST_P(SecondRun, FindsTheNewReleaseAndChangesNothing)
 
 TEST_F(UpdateTest, TargetInUseStopsWithTheOutputBoxAndKeepsTheFile)
 {
-    Install(446464, true);   // 1.3.1: the executable is the first file written
+    Install(ReleaseSize("1.3.1"), true);   // 1.3.1: the executable is the first file written
     std::string before = FileText(kGame + "Tidewar.exe");
     HANDLE held = CreateFileA((kGame + "Tidewar.exe").c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
     ASSERT_NE(INVALID_HANDLE_VALUE, held);
@@ -225,7 +226,7 @@ TEST_F(UpdateTest, TargetInUseStopsWithTheOutputBoxAndKeepsTheFile)
 
 TEST_F(UpdateTest, NoNotepadOnPathStillCompletes)
 {
-    Install(446464, true);
+    Install(ReleaseSize("1.3.1"), true);
     DriverRun* run = Run("C:\\tidewar-e2e-update\\no-notepad-here");
     ASSERT_EQ(2, run->boxCount);
     EXPECT_STREQ("Can't find NODEPAD.EXE to view ReadMePatch.txt!", run->boxes[0].text);
@@ -238,7 +239,7 @@ TEST_F(UpdateTest, NoNotepadOnPathStillCompletes)
 
 TEST_F(UpdateTest, MissingArchiveEndsTheRunWithCode14)
 {
-    Install(468992, true, false);
+    Install(ReleaseSize("1.2.0"), true, false);
     DriverRun* run = Run();
     ASSERT_EQ(1, run->boxCount);
     EXPECT_EQ("Can't open " + kGame + "Maps.zgf!\n", run->boxes[0].text);
@@ -262,7 +263,7 @@ TEST_F(UpdateTest, OverlongPathIsRefusedNeverCut)
     ASSERT_EQ(242u, deep.size());
     ASSERT_TRUE(MakeDirectories(deep.substr(0, deep.size() - 1)));
     ASSERT_TRUE(SetLobbyRegistration(deep.c_str(), "Tidewar.exe"));
-    ASSERT_TRUE(WriteFileOfSize(deep + "Tidewar.exe", 468992));   // 1.2.0
+    ASSERT_TRUE(WriteFileOfSize(deep + "Tidewar.exe", ReleaseSize("1.2.0")));
     ASSERT_TRUE(WriteOldArchive(deep + "Maps.zgf", kOldMaps));
     DriverRun* run = Run();
     ASSERT_EQ(1, run->boxCount);
@@ -280,7 +281,7 @@ TEST_F(UpdateTest, OverlongPathIsRefusedNeverCut)
 
 TEST_F(UpdateTest, SecondCopyOnlySaysThatTheFirstIsRunning)
 {
-    Install(468992, true);   // 1.2.0
+    Install(ReleaseSize("1.2.0"), true);
     std::string exe = FileText(kGame + "Tidewar.exe");
     // This test stands for the first copy: it holds the copy's mutex.
     HANDLE first = CreateMutexA(NULL, TRUE, "Global\\TidewarUpdate.Running");
@@ -313,7 +314,7 @@ TEST_F(UpdateTest, FlippedPayloadByteFailsItsRowAndKeepsTheOldRelease)
     std::string damaged = kRoot + "\\damaged-update.exe";
     ASSERT_TRUE(WriteText(damaged, utility));
 
-    Install(468992, true);   // 1.2.0: FullOcean.zgm is a queue row after the new executable's row
+    Install(ReleaseSize("1.2.0"), true);   // 1.2.0: FullOcean.zgm is a queue row after the new executable's row
     std::string exe = FileText(kGame + "Tidewar.exe"), maps = FileText(kGame + "Maps.zgf");
     DriverRun* run = Run(nullptr, damaged);
     ASSERT_EQ(2, run->boxCount);
@@ -341,7 +342,7 @@ TEST(FullDisk, FailedWriteKeepsTheOldFileAndFailsTheRun)
         GTEST_SKIP() << "needs a RAM disk drive (run through cmake/with-drive)";
     std::string game = std::string(drive) + ":\\Game\\";
     ASSERT_TRUE(SetLobbyRegistration(game.c_str(), "Tidewar.exe"));
-    ASSERT_TRUE(WriteFileOfSize(game + "Tidewar.exe", 446464));   // 1.3.1
+    ASSERT_TRUE(WriteFileOfSize(game + "Tidewar.exe", ReleaseSize("1.3.1")));
     std::string before = FileText(game + "Tidewar.exe");
     DriverRun* run = RunUtility("C:\\", WindowsPathOf(TIDEWAR_STANDIN_NOTEPAD_UNIX).c_str());
     ASSERT_EQ(2, run->boxCount);

@@ -43,6 +43,16 @@ const KnownReleaseRow* FindKnownRelease(const std::string& release)
     return nullptr;
 }
 
+uint32_t ReleaseSize(const std::string& release)
+{
+    const KnownReleaseRow* row = FindKnownRelease(release);
+    if (row == nullptr) {
+        fprintf(stderr, "no release %s in the release table\n", release.c_str());
+        abort();
+    }
+    return row->size;
+}
+
 const KnownReleaseRow* FindKnownReleaseBySize(uint32_t size)
 {
     for (const KnownReleaseRow& row : KnownReleaseRows()) {

@@ -20,5 +20,7 @@ const std::vector<KnownReleaseRow>& KnownReleaseRows();
 const KnownReleaseRow* FindKnownRelease(const std::string& release);
 // The row of the release whose executable has this size, or null.
 const KnownReleaseRow* FindKnownReleaseBySize(uint32_t size);
+// The size of a known release's executable; aborts for a release the table does not know.
+uint32_t ReleaseSize(const std::string& release);
 
 #endif

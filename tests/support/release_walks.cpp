@@ -1,4 +1,5 @@
 #include "release_walks.h"
+#include "release_table.h"
 #include "test_files.h"
 
 // clang-format off
@@ -62,10 +63,10 @@ std::vector<ReleaseCase> ReleaseCases()
          {"Rebuilding: Maps.zgf", "Rebuilding compleate."},
          MapLines("Deleting")});
     return {
-        {"1.0.0", 458752, "US", allUs, allUsFiles, true, true, "1.3.3"},
-        {"1.1.0", 467968, "US", allUs, allUsFiles, true, true, "1.3.3"},
+        {"1.0.0", ReleaseSize("1.0.0"), "US", allUs, allUsFiles, true, true, "1.3.3"},
+        {"1.1.0", ReleaseSize("1.1.0"), "US", allUs, allUsFiles, true, true, "1.3.3"},
         // The release whose whole sequence is known line by line.
-        {"1.2.0", 468992, "US",
+        {"1.2.0", ReleaseSize("1.2.0"), "US",
          {"Decompressing Tidewar.exe", "Decompressing English.zgf", "Decompressing ReadMePatch.txt",
           "Copying FM_049_Border.zgm", "Copying FM_052_Border.zgm", "Copying 052_Border.zgm",
           "Copying 049_Border.zgm", "Copying FullOcean.zgm", "Copying 000_NodeMap.zgm",
@@ -76,17 +77,17 @@ std::vector<ReleaseCase> ReleaseCases()
          {{"Tidewar.exe", "102-Tidewar.exe"}, {"English.zgf", "104-English.zgf"},
           {"ReadMePatch.txt", "112-ReadMePatch.txt"}},
          true, false, "1.3.3"},
-        {"1.3.1", 446464, "US", {"Decompressing Tidewar.exe"}, {{"Tidewar.exe", "102-Tidewar.exe"}}, false, false,
+        {"1.3.1", ReleaseSize("1.3.1"), "US", {"Decompressing Tidewar.exe"}, {{"Tidewar.exe", "102-Tidewar.exe"}}, false, false,
          "1.3.3"},
-        {"1.3.2", 466944, "US", {"Decompressing Tidewar.exe"}, {{"Tidewar.exe", "102-Tidewar.exe"}}, false, false,
+        {"1.3.2", ReleaseSize("1.3.2"), "US", {"Decompressing Tidewar.exe"}, {{"Tidewar.exe", "102-Tidewar.exe"}}, false, false,
          "1.3.3"},
-        {"2.0.5", 469504, "International", allInternational,
+        {"2.0.5", ReleaseSize("2.0.5"), "International", allInternational,
          {{"Tidewar.exe", "137-Tidewar.exe"}, {"ReadMePatch.txt", "112-ReadMePatch.txt"},
           {"Swedish.zgf", "124-Swedish.zgf"}, {"Dutch.zgf", "125-Dutch.zgf"}, {"Italian.zgf", "126-Italian.zgf"},
           {"Spanish.zgf", "127-Spanish.zgf"}, {"French.zgf", "128-French.zgf"}, {"German.zgf", "129-German.zgf"},
           {"UK.zgf", "130-UK.zgf"}},
          true, false, "2.2.3"},
-        {"2.1.1", 462848, "International", {"Decompressing Tidewar.exe", "Decompressing ReadMePatch.txt"},
+        {"2.1.1", ReleaseSize("2.1.1"), "International", {"Decompressing Tidewar.exe", "Decompressing ReadMePatch.txt"},
          {{"Tidewar.exe", "137-Tidewar.exe"}, {"ReadMePatch.txt", "112-ReadMePatch.txt"}}, false, false, "2.2.3"},
     };
     // clang-format on

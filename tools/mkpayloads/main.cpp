@@ -7,7 +7,6 @@
 #include "archive_entries.h"
 #include "bytes.h"
 #include "catalogue.h"
-#include "check_payloads.h"
 #include "content.h"
 
 static Bytes gPayload;
@@ -16,7 +15,6 @@ static const char kUsage[] =
     "usage: mkpayloads files DIR        the read-me, maps and banners into DIR\n"
     "       mkpayloads entries ID DIR   the entry files of archive ID into DIR, names on stdout\n"
     "       mkpayloads pad ID FILE      pads the program FILE to the size of payload ID\n"
-    "       mkpayloads check DIR        checks the 25 payload files in DIR\n"
     "       mkpayloads name ID          prints the file name of payload ID\n"
     "       mkpayloads archives         prints the ids of the archive payloads, one a line\n";
 
@@ -107,8 +105,6 @@ int main(int argc, char** argv)
             if (kPayloads[i].kind == KIND_ARCHIVE)
                 printf("%u\n", kPayloads[i].id);
         ok = 1;
-    } else if (argc == 3 && strcmp(argv[1], "check") == 0) {
-        ok = CheckPayloads(argv[2]);
     } else {
         fputs(kUsage, stderr);
         return 2;

@@ -37,7 +37,6 @@ namespace {
 
 struct Sweep {
     const char* label;
-    uint32_t exeSize;
     const char* oldVersion;
     const char* newVersion;   // the release the new executable names
     bool international;
@@ -487,22 +486,22 @@ void RunPowerCuts(const Sweep& sweep)
 
 TEST(HostFaultSweep, EveryCallOfA100Walk)
 {
-    RunSweep({"US 1.0.0", 458752, "1.0.0", "1.3.3", false});
+    RunSweep({"US 1.0.0", "1.0.0", "1.3.3", false});
 }
 
 TEST(HostFaultSweep, EveryCallOfAnInternationalWalk)
 {
-    RunSweep({"International 2.0.5", 469504, "2.0.5", "2.2.3", true});
+    RunSweep({"International 2.0.5", "2.0.5", "2.2.3", true});
 }
 
 TEST(HostFaultSweep, APowerCutAtEveryMomentOfA100Walk)
 {
-    RunPowerCuts({"US 1.0.0", 458752, "1.0.0", "1.3.3", false});
+    RunPowerCuts({"US 1.0.0", "1.0.0", "1.3.3", false});
 }
 
 TEST(HostFaultSweep, APowerCutAtEveryMomentOfAnInternationalWalk)
 {
-    RunPowerCuts({"International 2.0.5", 469504, "2.0.5", "2.2.3", true});
+    RunPowerCuts({"International 2.0.5", "2.0.5", "2.2.3", true});
 }
 
 }   // namespace

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string.h>
 #include <string>
 #include <sys/stat.h>
@@ -118,6 +119,19 @@ TEST_F(HostMerge, ChecksOnTheWindowThroughItsCopies)
     uint64_t before = TwinWindowChecks();
     Rebuild();
     EXPECT_GE(TwinWindowChecks() - before, (uint64_t)(5 << 20) / COPY_BUFFER_SIZE + 100);
+}
+
+// Every fatal error ends the process with a code of its own, never 0 (a normal end), and its message.
+TEST_F(HostMerge, EveryFatalErrorEndsWithItsOwnCode)
+{
+    std::set<int> codes;
+    for (int error = 0; error < FATAL_ERRORS; error++) {
+        SCOPED_TRACE(error);
+        EXPECT_NE(0, kFatalExitCodes[error]);
+        EXPECT_TRUE(codes.insert(kFatalExitCodes[error]).second) << "a code shared with another error";
+        EXPECT_EXIT(FatalExit((FatalError)error, "fatal error %d\n", error),
+                    ::testing::ExitedWithCode(kFatalExitCodes[error]), "fatal error " + std::to_string(error));
+    }
 }
 
 TEST_F(HostMerge, NameOverflowDeletesTheOpenTemporaryArchive)
