@@ -8,7 +8,4 @@
 // Waits until object is signalled, answering the window meanwhile; what WaitForSingleObject returns.
 DWORD WaitAnswering(HANDLE object);
 
-// The clock of the window's checks and of the log's paints, in milliseconds.
-double WindowClockMs(void);
-
 #endif

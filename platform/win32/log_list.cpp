@@ -3,7 +3,7 @@
 // bar, and one forced repaint paints it and the lines. Lines that come quicker than LOG_PAINT_INTERVAL_MS
 // after a paint wait, redraw still off, for one paint of them all.
 #include "log_list.h"
-#include "answering_wait.h"
+#include "window_clock.h"
 
 #include <windows.h>
 

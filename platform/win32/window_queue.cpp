@@ -4,6 +4,7 @@
 #include "window_queue.h"
 #include "answering_wait.h"
 #include "log_list.h"
+#include "window_clock.h"
 
 static HWND sWindow;
 static double sLastLookMs;
@@ -11,16 +12,6 @@ static double sLastLookMs;
 void SetAnsweringWindow(void* window)
 {
     sWindow = (HWND)window;
-}
-
-double WindowClockMs(void)
-{
-    static LARGE_INTEGER frequency;
-    if (frequency.QuadPart == 0 && !QueryPerformanceFrequency(&frequency))
-        return (double)GetTickCount();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return (double)now.QuadPart * 1000.0 / (double)frequency.QuadPart;
 }
 
 static void LookAtQueue(double now)

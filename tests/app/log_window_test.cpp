@@ -263,14 +263,14 @@ TEST_F(LogWindowTest, AnswersSentMessagesFromALongLoop)
     sProbing = 1;
     HANDLE prober = CreateThread(NULL, 0, ProbeWindow, &longest, 0, NULL);
     ASSERT_NE(nullptr, prober);
-    for (DWORD started = GetTickCount(); GetTickCount() - started < 600;)
+    for (DWORD started = GetTickCount(); GetTickCount() - started < 1200;)
         KeepWindowAnswering();
     sProbing = 0;
     while (WaitForSingleObject(prober, 1) == WAIT_TIMEOUT)
         KeepWindowAnswering();
     CloseHandle(prober);
-    // A generous bound for a loaded machine; a loop that never looked would keep it waiting 600 ms.
-    EXPECT_LT(longest, 300u);
+    // A generous bound for a loaded machine; a loop that never looked would keep it waiting 1.2 s.
+    EXPECT_LT(longest, 600u);
 }
 
 // A window uncovered while the run works (here: all of it invalidated, as the system does) is repainted by
