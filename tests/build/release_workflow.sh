@@ -9,14 +9,19 @@ source_dir=$1 scratch=$2
 . "$(dirname "$0")/copies.sh"
 status=0
 fail() { echo "FAIL: $*"; status=1; }
-rm -rf "$scratch"
+# The copy's build folder stays from the last run (the workflow then rebuilds what changed, and its update
+# check keeps its pristine Wine prefix); what that run installed and the check's log go.
 tree=$scratch/tree
-copy_sources "$source_dir" "$tree"
+copy_sources_keeping_build "$source_dir" "$tree"
+rm -rf "$tree/build/release/release"
+rm -f "$tree/build/release/release-update-check/update.log"
 payloads=$scratch/payloads
 copy_payloads "$source_dir" "$payloads"
-truncate -s 458752 "$payloads/102-Tidewar.exe"   # the stand-in's padding goes; it still begins with "MZ"
-sed -i 's/^\(102 .* packed  \)467691/\1458752/' "$tree/payloads/catalogue.txt"
-sed -i 's/^\(1\.3\.3 *\)467691/\1458752/' "$tree/payloads/releases.txt"
+size_of() { awk -v release="$1" '$1 == release { print $2 }' "$source_dir/payloads/releases.txt"; }
+old=$(size_of 1.0.0) made=$(size_of 1.3.3)
+truncate -s "$old" "$payloads/102-Tidewar.exe"   # the stand-in's padding goes; it still begins with "MZ"
+sed -i "s/^\(102 .* packed  \)$made/\1$old/" "$tree/payloads/catalogue.txt"
+sed -i "s/^\(1\.3\.3 *\)$made/\1$old/" "$tree/payloads/releases.txt"
 
 (cd "$tree" && TIDEWAR_PAYLOAD_DIR=$payloads nice cmake --workflow --preset release) >"$scratch/workflow.log" 2>&1
 result=$?
@@ -35,7 +40,6 @@ for left in TidewarUpdate-1.3.3.zip TidewarUpdate-1.3.3.zip.sha256 SHA256SUMS BU
 done
 if [ $status -eq 0 ]; then
   echo "the workflow stopped before zipping"
-  rm -rf "$scratch"
 else
   tail -n 40 "$scratch/workflow.log"
 fi

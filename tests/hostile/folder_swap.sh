@@ -6,12 +6,13 @@
 # folder. Each case passes when nothing in the other folder was created, written, moved or removed, the
 # real folder holds only old or new files and nothing beside them, the run completed or named the folder in
 # one clear error, and a rerun in the restored folder completes. Last, a rename of the folder from the
-# Windows side while the run holds it is refused.
-#   folder_swap.sh --build WIN32_BUILD --source SOURCE
+# Windows side while the run holds it is refused. With --slice K/N, N runs side by side share the cases out:
+# this one tries cases K, K+N, ..., and the last slice the rename from the Windows side.
+#   folder_swap.sh [--slice K/N] --build WIN32_BUILD --source SOURCE
 set -u
 . "$(dirname "$0")/hostile-lib.sh" "$@"
 
-bench_init folder-swap
+bench_init "folder-swap-${slice%/*}"
 installation us
 template_state=$root/logs/template.snapshot
 state "$template" >"$template_state"
@@ -115,10 +116,13 @@ torn_problems() {
 }
 
 leftovers=0
-echo "== the game folder swapped while the update runs"
+echo "== the game folder swapped while the update runs (slice $slice)"
+k=${slice%/*} n=${slice#*/} index=0
 for entry in "${points[@]}"; do
   read -r trigger point <<<"$entry"
   for kind in $kinds; do
+    index=$((index + 1))
+    [ $(((index - 1) % n)) -eq $((k - 1)) ] || continue
     problems=()
     lay_out "$template"
     make_other "$kind"
@@ -158,28 +162,31 @@ done
 
 # On Windows (and so under Wine, for a rename made by a Windows program) the held folder cannot be renamed:
 # tried while the run waits for Notepad on the read-me.
-problems=()
-lay_out "$template"
-rm -f "$root/notepad/notepad-calls.txt"
-(
-  for _ in $(seq 1 1200); do
-    [ -f "$root/notepad/notepad-calls.txt" ] && break
-    sleep 0.05
-  done
-  wine_quiet cmd /c move "$game_win" "$root_win\\Renamed"
-) &
-mover_pid=$!
-"${run_as[@]}" wine "$tw_build/tests/guidriver.exe" --cwd "$root_win" --path-prepend "$root_win\\notepad" \
-  --notepad-ms 8000 --timeout 120000 --reg-clear "$publisher_key" -- "$root_win\\TidewarUpdate.exe" \
-  </dev/null 2>&1 | tr -d '\r' >"$root/logs/report-held.txt"
-wait "$mover_pid"
-report=$root/logs/report-held.txt
-if [ -e "$root/Renamed" ]; then
-  problems+=("the held folder was renamed from the Windows side")
-  mv -T "$root/Renamed" "$game"
+# The last slice of the sweep tries it.
+if [ "${slice%/*}" = "${slice#*/}" ]; then
+  problems=()
+  lay_out "$template"
+  rm -f "$root/notepad/notepad-calls.txt"
+  (
+    for _ in $(seq 1 1200); do
+      [ -f "$root/notepad/notepad-calls.txt" ] && break
+      sleep 0.05
+    done
+    wine_quiet cmd /c move "$game_win" "$root_win\\Renamed"
+  ) &
+  mover_pid=$!
+  "${run_as[@]}" wine "$tw_build/tests/guidriver.exe" --cwd "$root_win" --path-prepend "$root_win\\notepad" \
+    --notepad-ms 8000 --timeout 120000 --reg-clear "$publisher_key" -- "$root_win\\TidewarUpdate.exe" \
+    </dev/null 2>&1 | tr -d '\r' >"$root/logs/report-held.txt"
+  wait "$mover_pid"
+  report=$root/logs/report-held.txt
+  if [ -e "$root/Renamed" ]; then
+    problems+=("the held folder was renamed from the Windows side")
+    mv -T "$root/Renamed" "$game"
+  fi
+  completed || problems+=("the run ended with: $(boxes)")
+  outcome="rename refused: $([ -d "$game" ] && echo yes || echo no)"
+  record "a Windows rename of the held folder"
 fi
-completed || problems+=("the run ended with: $(boxes)")
-outcome="rename refused: $([ -d "$game" ] && echo yes || echo no)"
-record "a Windows rename of the held folder"
 echo "side files and temporary archives left in the real folder for the rerun to remove: $leftovers"
-finish "folder swapped"
+finish "folder swapped (slice $slice)"
