@@ -2,14 +2,13 @@
 #include "executor.h"
 #include "game_files.h"
 #include "archive_merge.h"
-#include "deferred_output.h"
 #include "output_file.h"
 #include "path_split.h"
 #include "payload_blob.h"
 #include "payload_digest.h"
 #include "payload_decoder.h"
 #include "log_list.h"
-#include "publisher_values.h"
+#include "prepared_release.h"
 #include "run_mode.h"
 #include "update.h"
 #include "window_queue.h"
@@ -34,28 +33,36 @@ static int WriteAndHash(void* sink, const unsigned char* bytes, uint32_t count)
     return WriteOutputFile(row->output, bytes, count);
 }
 
-// The new game executable is the release's mark: the next run identifies the release by its size. It is
-// written and checked at its row, but the walk defers its name until every later row has succeeded, so
-// that a run that fails or is ended anywhere leaves the old release in place and a rerun does every row
-// again.
+// The new game executable is the release's mark: the next run identifies the release by its size. It takes
+// its name last in the commit, so that a run ended anywhere before leaves the old release's mark, and a
+// rerun does every row again.
 static int IsVersionMark(const char* target)
 {
     const char* gameFile = PathBaseName(gUpdate.gameFileName);
     return gameFile[0] != '\0' && strcasecmp(PathBaseName(target), gameFile) == 0;
 }
 
-// What the walk and a payload row share. The walk gives the previous payload row's file, checked but not
-// yet on the disk: its flush starts once this row's file exists and runs while this row writes, and it
-// takes its name after that. No file is created while another is being flushed, so that a kill at a flush
-// never finds a file in the instant of its creation, the one that can leave an empty file behind. The row
-// hands back its own file (when it wrote one), sealed but not yet in place.
+// What the walk and a payload row share. The walk gives the previous payload row's file, sealed but not
+// yet on the disk: its flush starts once this row's file exists and runs while this row writes, and the
+// row waits for it after its writing. No file is created while another is being flushed, so that a kill at
+// a flush never finds a file in the instant of its creation, the one that can leave an empty file behind.
+// The row hands back its own file (when it wrote one), sealed, for the walk to prepare.
 struct RowOutput {
-    DeferredOutput* previous;
-    int keptToTheEnd;   // the row's file waits for the end of the walk (the version mark): flushed at its row
-    int queued;         // the row's file is queued: never flushed, its bytes reach the disk in its archive
+    TransientFile* previous;   // the previous row's file whose flush is still to come, or null
+    int queued;                // the row's file is queued: sealed unflushed, its bytes reach the disk in its
+                               // archive (and its own flush is made only should it take its name)
     OutputFile file;
     int sealed;
 };
+
+// Waits for the previous file's flush; ends the run as a failed write when it failed (nothing is in place
+// yet: the old release stays).
+static void SettlePrevious(TransientFile** previous)
+{
+    if (*previous != NULL && !TransientFileSettle(*previous))
+        CannotCreateOutput();
+    *previous = NULL;
+}
 
 // The box of a row whose file was not written: the target is still the old file.
 static int FailRow(const char* target, int damaged)
@@ -74,15 +81,14 @@ static int ExtractPayload(const ProcessAction* row, int decode, RowOutput* resul
 {
     PayloadBlob* blob = LoadPayload(gUpdate.instance, row->resourceOrRoot);
     if (blob == NULL) {
-        CommitDeferredOutput(result->previous);
         NoteRunFailure(OUTCOME_DAMAGED_DATA);
         ShowBox(BOX_ERROR, "Can't alloc Resource!\n");
         return ROW_FAILED;
     }
     OutputFile output;
     OpenOutputFile(row->target, &output);
-    if (result->previous->pending && result->previous->queuedAs == NULL)
-        FlushOutputFileAhead(&result->previous->file);
+    if (result->previous != NULL)
+        TransientFileFlushAhead(result->previous);
 
     RowSink sink;
     sink.output = &output;
@@ -101,19 +107,14 @@ static int ExtractPayload(const ProcessAction* row, int decode, RowOutput* resul
     if (written && !matches)
         damaged = 1;
     // The previous file has had this row's writing to reach the disk.
-    CommitDeferredOutput(result->previous);
+    SettlePrevious(&result->previous);
 
     if (damaged || !written) {
         AbandonOutputFile(&output);
         return FailRow(row->target, damaged);
     }
-    int sealed;
-    if (result->keptToTheEnd)
-        sealed = SealOutputFile(&output, sink.hash.bytes);
-    else if (result->queued)
-        sealed = SealOutputFileUnflushed(&output, sink.hash.bytes);
-    else
-        sealed = SealOutputFileAhead(&output, sink.hash.bytes);
+    int sealed = result->queued ? SealOutputFileUnflushed(&output, sink.hash.bytes)
+                                : SealOutputFileAhead(&output, sink.hash.bytes);
     if (!sealed)
         return FailRow(row->target, 0);
     result->file = output;
@@ -121,10 +122,16 @@ static int ExtractPayload(const ProcessAction* row, int decode, RowOutput* resul
     return ROW_DONE;
 }
 
+// The new archive is written beside the old one from the prepared queued files (and from the archive's
+// prepared new bytes, when an earlier row wrote them), and takes its name in the commit.
 static void RebuildGameArchive(const ProcessAction* row)
 {
     LogPrintf("Rebuilding: %s\n", row->target);
-    RebuildArchive(row->target);
+    OutputFile rebuilt;
+    memset(&rebuilt, 0, sizeof rebuilt);
+    rebuilt.partial = RebuildArchive(row->target, FindPreparedFile(row->target), rebuilt.targetPath);
+    if (rebuilt.partial != NULL)
+        PrepareFile(&rebuilt, PREPARED_ARCHIVE);
     LogPrintf("Rebuilding compleate.\n");
 }
 
@@ -164,7 +171,7 @@ static int RunRow(const ProcessAction* row, RowKind kind, RowOutput* output)
 {
     switch (kind) {
     case KIND_DELETE:
-        DeleteGameFile(row->target);
+        PrepareDelete(row->target);
         LogPrintf("Deleting %s\n", row->target);
         return ROW_DONE;
     case KIND_EXTRACT:
@@ -178,7 +185,7 @@ static int RunRow(const ProcessAction* row, RowKind kind, RowOutput* output)
     case KIND_REBUILD:
         RebuildGameArchive(row);
         return ROW_DONE;
-    case KIND_REGISTRY:   // written with the rows after it, by the walk
+    case KIND_REGISTRY:   // recorded with the rows after it, by the walk
         return ROW_DONE;
     case KIND_NOTHING:
         return ROW_DONE;
@@ -190,9 +197,9 @@ static int RunRow(const ProcessAction* row, RowKind kind, RowOutput* output)
     return ROW_FAILED;
 }
 
-// The registry rows that follow one another and name one key are written in one flushed step, with the
-// detection value beside them; a key that cannot be opened skips them. Returns the last row written.
-static const ProcessAction* WriteRegistryRun(const ProcessAction* first)
+// The registry rows that follow one another and name one key are recorded to be written in one flushed
+// step of the commit, with the detection value beside them. Returns the last row recorded.
+static const ProcessAction* PrepareRegistryRun(const ProcessAction* first)
 {
     enum { RUN_MAX = 16 };
     const ProcessAction* rows[RUN_MAX];
@@ -206,7 +213,7 @@ static const ProcessAction* WriteRegistryRun(const ProcessAction* first)
             break;
         rows[count++] = row;
     }
-    WriteRegistryRows(rows, count);
+    PrepareRegistryRows(rows, count);
     return rows[count - 1];
 }
 
@@ -218,43 +225,45 @@ int ActionsApply(ProcessActionTable table)
     return 0;
 }
 
+// Rows prepare; nothing of the release changes until every row before the first that needs the new release
+// in place (the read-me's view row, or the table's end) has succeeded, and then the commit makes every
+// change in one short step.
 int RunProcessActions(ProcessActionTable table)
 {
-    DeferredOutput versionMark, previous;
-    memset(&versionMark, 0, sizeof versionMark);
-    memset(&previous, 0, sizeof previous);
+    TransientFile* previous = NULL;
     for (const ProcessAction* row = table; row->flags != PA_END; row++) {
         if (!VersionIsNewer(row->gateVersion, gUpdate.currentVersion))
             continue;
         KeepWindowAnswering();
         RowKind kind = RowKindOf(row->flags);
-        // A payload row puts the previous file in place itself; every other row needs it there first.
+        // A payload row waits for the previous file's flush itself; every other row waits first.
         if (kind != KIND_EXTRACT && kind != KIND_QUEUE)
-            CommitDeferredOutput(&previous);
-        if (kind == KIND_VIEW)   // every file, archive and registry row before the read-me has succeeded
-            CommitDeferredMark(&versionMark);
+            SettlePrevious(&previous);
+        if (kind == KIND_VIEW)   // the read-me shows the new release: whatever is prepared goes in place first
+            CommitPreparedRelease();
         RowOutput output;
         memset(&output, 0, sizeof output);
-        output.previous = &previous;
-        output.keptToTheEnd = kind != KIND_QUEUE && IsVersionMark(row->target) && !versionMark.pending;
+        output.previous = previous;
         output.queued = kind == KIND_QUEUE;
         if (!RunRow(row, kind, &output)) {
-            AbandonDeferredOutput(&versionMark);
-            ReleaseHeldFiles();
+            AbandonPreparedRelease();
             return 0;
         }
-        // The first file written as the version mark waits for the end of the walk; the others take their
-        // names after the next row's writing, a queued file before the rebuild that merges it, from when it
-        // has its name until its delete row held.
-        if (output.sealed)
-            DeferOutputFile(output.keptToTheEnd ? &versionMark : &previous, &output.file,
-                            kind == KIND_QUEUE ? row->target : NULL);
+        previous = output.previous;
+        if (output.sealed) {
+            PreparedKind prepared = kind != KIND_QUEUE && IsVersionMark(row->target) ? PREPARED_MARK : PREPARED_OUTPUT;
+            const OutputFile* file = PrepareFile(&output.file, prepared);
+            // A queued file is merged from its prepared bytes: its path, made once by its row, goes with it.
+            if (kind == KIND_QUEUE)
+                FileProcessListPushPrepared(file->targetPath, file->partial);
+            else
+                previous = file->partial;
+        }
         if (kind == KIND_REGISTRY)
-            row = WriteRegistryRun(row);
+            row = PrepareRegistryRun(row);
     }
-    CommitDeferredOutput(&previous);
-    CommitDeferredMark(&versionMark);
-    ReleaseHeldFiles();
+    SettlePrevious(&previous);
+    CommitPreparedRelease();   // nothing when the view row has committed everything already
     PaintLogNow();
     return 1;
 }

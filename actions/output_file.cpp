@@ -12,7 +12,7 @@ static const char kTempSuffix[] = "~";   // "Tidewar.exe~" beside "Tidewar.exe"
 
 enum { MAX_SIDE_FILE_NUMBER = 1000 };   // "~000" to "~999" after "~"
 
-[[noreturn]] static void CannotCreateOutput(void)
+[[noreturn]] void CannotCreateOutput(void)
 {
     RequireGameFolder();   // a folder swapped meanwhile is named as such
     ShowBox(BOX_ERROR, "Can't create output file!\nThis program can't continue!");
@@ -27,16 +27,13 @@ enum { MAX_SIDE_FILE_NUMBER = 1000 };   // "~000" to "~999" after "~"
     EndRun(OUTCOME_WRITE_FAILED);
 }
 
-// Fills partialPath with the side file's name of the given number: the target's name with "~" added (number
-// 0), then "~000", "~001"... (number 1 on); where that would not fit, with the target's last characters made
-// the suffix, so that a target that fits always has a first side file that fits. 0 when none is left.
-static int SideFileName(const char* targetPath, int number, char partialPath[PATH_SIZE])
+int BesideFileName(const char* targetPath, const char* suffixBase, int number, char partialPath[PATH_SIZE])
 {
-    char suffix[8];
+    char suffix[16];
     if (number == 0)
-        snprintf(suffix, sizeof suffix, "%s", kTempSuffix);
+        snprintf(suffix, sizeof suffix, "%s", suffixBase);
     else if (number <= MAX_SIDE_FILE_NUMBER)
-        snprintf(suffix, sizeof suffix, "%s%03d", kTempSuffix, number - 1);
+        snprintf(suffix, sizeof suffix, "%s%03d", suffixBase, number - 1);
     else
         return 0;
     size_t length = strlen(targetPath);
@@ -61,7 +58,7 @@ void OpenOutputFile(const char* fileName, OutputFile* output)
     // The side file is created new. Something at its name is never opened: a leftover of an earlier run (a
     // regular file of the folder) is removed, anything else (a link, a directory) is gone around.
     char partialPath[PATH_SIZE];
-    for (int number = 0; SideFileName(output->targetPath, number, partialPath); number++) {
+    for (int number = 0; BesideFileName(output->targetPath, kTempSuffix, number, partialPath); number++) {
         int taken;
         output->partial = TransientFileCreateNew(partialPath, 0, &taken);
         if (output->partial != NULL)
@@ -85,14 +82,6 @@ int WriteOutputFile(OutputFile* output, const unsigned char* bytes, uint32_t cou
     return TransientFileWrite(output->partial, bytes, count);
 }
 
-int SealOutputFile(OutputFile* output, uint64_t expectedSize)
-{
-    if (TransientFileSeal(output->partial, expectedSize))
-        return 1;
-    AbandonOutputFile(output);
-    return 0;
-}
-
 int SealOutputFileAhead(OutputFile* output, uint64_t expectedSize)
 {
     if (TransientFileSealAhead(output->partial, expectedSize))
@@ -107,31 +96,6 @@ int SealOutputFileUnflushed(OutputFile* output, uint64_t expectedSize)
         return 1;
     AbandonOutputFile(output);
     return 0;
-}
-
-void FlushOutputFileAhead(OutputFile* output)
-{
-    TransientFileFlushAhead(output->partial);
-}
-
-HeldFile* CommitOutputFileHeld(OutputFile* output)
-{
-    TransientFile* partial = output->partial;
-    output->partial = NULL;
-    RequireGameFolder();
-    HeldFile* held;
-    if (!TransientFileCommitHeld(partial, output->targetPath, &held))
-        CannotCreateOutput();
-    return held;
-}
-
-void CommitOutputFile(OutputFile* output)
-{
-    TransientFile* partial = output->partial;
-    output->partial = NULL;
-    RequireGameFolder();
-    if (!TransientFileCommit(partial, output->targetPath))
-        CannotCreateOutput();
 }
 
 void AbandonOutputFile(OutputFile* output)

@@ -7,7 +7,7 @@
 enum { PUBLISHER_VALUES_MAX = 8 };
 
 // The update's own release, the one its zip is named after; a registry rule compares it as a version.
-static const char kDetectionName[] = "UpdateLevel";
+const char kDetectionValueName[] = "UpdateLevel";
 static const char kDetectionLevel[] = "1.3.3";
 
 static RegistryRoot RowRoot(const ProcessAction* row)
@@ -24,7 +24,7 @@ static RegistryValue VersionValue(const ProcessAction* row)
 
 static RegistryValue DetectionValue(void)
 {
-    RegistryValue value = {kDetectionName, REGISTRY_STRING, kDetectionLevel, (uint32_t)sizeof kDetectionLevel};
+    RegistryValue value = {kDetectionValueName, REGISTRY_STRING, kDetectionLevel, (uint32_t)sizeof kDetectionLevel};
     return value;
 }
 

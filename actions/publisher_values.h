@@ -6,6 +6,9 @@
 
 #include "process_action.h"
 
+// The detection value's name.
+extern const char kDetectionValueName[];
+
 // Writes the registry rows' values (count rows, all of one key) and the detection value into their key,
 // flushed once, so that the detection value is on the disk exactly when the version values are.
 void WriteRegistryRows(const ProcessAction* const* rows, int count);

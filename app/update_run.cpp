@@ -5,6 +5,7 @@
 #include "log_window.h"
 #include "path_split.h"
 #include "executor.h"
+#include "kept_files.h"
 #include "free_space.h"
 #include "game_folder.h"
 #include "processes.h"
@@ -115,6 +116,9 @@ int RunUpdate(HINSTANCE instance, int showCommand)
         return FinishRun(OUTCOME_GAME_NOT_FOUND);
     }
     LogPrintf("Destination is %s\n", gUpdate.destinationDir);
+    // A run ended inside its commit left old files kept aside: finished before the release is looked at.
+    FinishKeptFiles(kUsActionTable);
+    FinishKeptFiles(kInternationalActionTable);
 
     if (!DetectInstalledVersion()) {
         ShowBox(MB_ICONERROR, "Can't find the version number for Tidewar!");

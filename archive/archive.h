@@ -8,7 +8,6 @@
 #include "boxes.h"
 #include "file_search.h"
 #include "files.h"
-#include "held_file.h"
 #include "printf_like.h"
 #include "streams.h"
 #include "transient_file.h"
@@ -44,9 +43,9 @@ extern const int kFatalExitCodes[FATAL_ERRORS];
 
 // Files waiting to be merged into an archive: newest first, from gFileProcessList.
 struct FileProcessList {
-    char* path;              // full path in the game directory, used as a search pattern
-    FileProcessList* next;   // the node pushed before this one
-    const HeldFile* held;    // the file the queue row wrote and holds open; null for a pattern pushed alone
+    char* path;                  // full path in the game directory; a search pattern for a name pushed alone
+    FileProcessList* next;       // the node pushed before this one
+    const TransientFile* file;   // the file the queue row prepared, read through its handle; null for a name
 };
 
 extern FileProcessList* gFileProcessList;
@@ -54,6 +53,10 @@ extern FileProcessList* gFileProcessList;
 // Number of files (not directories) that the list's paths match now; stores the bytes of their bare
 // names with terminators in nameBytes when it is given.
 int FileProcessListCount(uint32_t* nameBytes);
+
+// Opens the archive at path, or the prepared new bytes of that archive when prepared is given, and loads
+// its checked directory; ends the process with codes 14 to 16 (path in the message) when it cannot.
+FILE* OpenArchiveOrPrepared(const char* path, const TransientFile* prepared, unsigned char** directory);
 
 void FileProcessListFree(void);
 

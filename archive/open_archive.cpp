@@ -6,8 +6,13 @@
 
 FILE* OpenArchive(const char* path, unsigned char** directory)
 {
+    return OpenArchiveOrPrepared(path, nullptr, directory);
+}
+
+FILE* OpenArchiveOrPrepared(const char* path, const TransientFile* prepared, unsigned char** directory)
+{
     // Only a regular file of the game folder is read: never what a link planted at its name leads to.
-    FILE* stream = StreamOpenGameFile(path);
+    FILE* stream = prepared != nullptr ? TransientFileRead(prepared) : StreamOpenGameFile(path);
     if (stream == nullptr)
         FatalExit(FATAL_OPEN, "Can't open %s!\n", path);
 

@@ -1,5 +1,5 @@
-// The rebuild row: pending files and the old archive's other entries go into a temporary archive,
-// which then takes the archive's place in one step.
+// The rebuild row: pending files and the old archive's other entries go into a temporary archive beside
+// it, sealed and handed back to the walk, which puts it in the archive's place in the run's commit.
 #include "archive.h"
 #include "game_folder_check.h"
 #include "game_path.h"
@@ -89,21 +89,6 @@ static void CollectPendingFile(void* context, const FileProcessList* node, const
     set->nameBytes += (uint32_t)strlen(found->name) + 1;
 }
 
-// A held file that the search no longer finds at its name was moved or removed by a program outside
-// Windows' sharing: the bytes its row wrote would be lost, so the rebuild stops before it writes anything.
-static void RequireHeldFiles(const PendingSet* pending)
-{
-    for (const FileProcessList* node = gFileProcessList; node != nullptr; node = node->next) {
-        if (node->held == nullptr)
-            continue;
-        int found = 0;
-        for (int i = 0; i < pending->count && !found; i++)
-            found = pending->matches[i].node == node;
-        if (!found)
-            FatalExit(FATAL_READ, "Read Error with %s!\n", node->path);
-    }
-}
-
 static void MergePendingFile(Rebuild* rebuild, const PendingMatch* match)
 {
     size_t directoryLength = PathDirectoryLength(match->node->path);
@@ -114,13 +99,13 @@ static void MergePendingFile(Rebuild* rebuild, const PendingMatch* match)
     memcpy(fullPath, match->node->path, directoryLength);
     memcpy(fullPath + directoryLength, match->found.name, nameLength + 1);
     // A queued file that is there but cannot be read (held open by another program) must not be passed
-    // over: the delete rows would then remove it, and its new content would be lost. A held file is read
-    // through its handle, and only while its name leads to it unchanged; any other is read only when it
-    // is a regular file of the game folder, never what a link at its name leads to.
-    const HeldFile* held = match->node->held;
-    if (held != nullptr && !HeldFileIsAtItsName(held))
+    // over: its new content would be lost. A prepared file is read through its handle, and only while
+    // nothing has changed it since its seal; a name pushed alone is read only when it is a regular file of
+    // the game folder, never what a link at its name leads to.
+    const TransientFile* prepared = match->node->file;
+    if (prepared != nullptr && !TransientFileUnchanged(prepared))
         FatalExit(FATAL_READ, "Read Error with %s!\n", fullPath);
-    FILE* source = held != nullptr ? HeldFileRead(held) : StreamOpenGameFile(fullPath);
+    FILE* source = prepared != nullptr ? TransientFileRead(prepared) : StreamOpenGameFile(fullPath);
     if (source == nullptr)
         FatalExit(FATAL_READ, "Read Error with %s!\n", fullPath);
     DropReplacedEntry(rebuild->oldBlock, rebuild->oldIndex, match->found.name);
@@ -128,7 +113,7 @@ static void MergePendingFile(Rebuild* rebuild, const PendingMatch* match)
     CopyEntryData(rebuild, source, match->found.size, fullPath);
     StreamClose(source);
     // Written to while it was read (outside Windows' sharing): what was merged is not what the row wrote.
-    if (held != nullptr && !HeldFileUnchanged(held))
+    if (prepared != nullptr && !TransientFileUnchanged(prepared))
         FatalExit(FATAL_READ, "Read Error with %s!\n", fullPath);
     FlushAheadIfDue(rebuild);
 }
@@ -184,22 +169,22 @@ static void FinishTempArchive(Rebuild* rebuild)
     StreamClose(rebuild->oldStream);
 }
 
-void RebuildArchive(const char* target)
+TransientFile* RebuildArchive(const char* target, const TransientFile* prepared, char archivePath[PATH_SIZE])
 {
     Rebuild rebuild;
     memset(&rebuild, 0, sizeof rebuild);
     if (!MakeGamePath(rebuild.archivePath, target))   // too long for a path in the game directory
         FatalExit(FATAL_OPEN, "Can't open %s!\n", target);
+    memcpy(archivePath, rebuild.archivePath, PATH_SIZE);
 
     PendingSet pending = {nullptr, 0, 0, 0};
     FileProcessListWalk(CollectPendingFile, &pending);
-    RequireHeldFiles(&pending);
     if (pending.count == 0) {
         free(pending.matches);
-        return;
+        return nullptr;
     }
 
-    rebuild.oldStream = OpenArchive(rebuild.archivePath, &rebuild.oldBlock);
+    rebuild.oldStream = OpenArchiveOrPrepared(rebuild.archivePath, prepared, &rebuild.oldBlock);
     const ArchiveHeader* oldHeader = DirectoryHeader(rebuild.oldBlock);
     // The slots and names of replaced entries are counted too and stay spare in the new directory.
     uint64_t slots = (uint64_t)oldHeader->entryCount + (uint32_t)pending.count;
@@ -227,11 +212,6 @@ void RebuildArchive(const char* target)
     free(rebuild.newBlock);
     free(rebuild.oldBlock);
 
-    // One step: there is no moment at which only the temporary file holds the archive's content.
-    RequireGameFolder();
-    if (!TransientFileCommit(rebuild.tempFile, rebuild.archivePath)) {
-        RequireGameFolder();   // a folder swapped in the instant before the rename is named as such
-        FatalExit(FATAL_WRITE, "Write Error with %s!\n", rebuild.archivePath);
-    }
     FileProcessListFree();
+    return rebuild.tempFile;
 }

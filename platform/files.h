@@ -19,6 +19,23 @@ void RemoveFile(const char* path);
 // not a directory. A read-only file counts as replaceable: its attribute is cleared when it is replaced.
 int FileIsReplaceable(const char* path);
 
+// Moves the regular file of the game folder at path (checked on its handle, renamed through it) to
+// keptPath, a name it takes only when nothing holds it: what is there is never replaced.
+enum MoveAsideResult {
+    MOVE_ASIDE_DONE,
+    MOVE_ASIDE_NONE,    // no such file at path: nothing, or a link or directory, which stays as it is
+    MOVE_ASIDE_TAKEN,   // something holds keptPath: another name may be tried
+    MOVE_ASIDE_FAILED
+};
+MoveAsideResult MoveGameFileAside(const char* path, const char* keptPath);
+
+// Gives the regular file at keptPath (checked on its handle) the name path again, replacing what is
+// there; 1 on success.
+int PutGameFileBack(const char* keptPath, const char* path);
+
+// 1 when anything is at path, a dangling link included (which neither a search nor the attributes show).
+int NameIsTaken(const char* path);
+
 // Brings the entries of path's folder (the renames and removals done in it) to the disk; 0 on failure.
 int FlushFolderOf(const char* path);
 

@@ -1,5 +1,6 @@
-// Registry values: the reads of the installation lookup and the writes of the registry rows. Implemented by
-// win32/registry.cpp and, for host builds, the host twin (tests/twin/registry.cpp).
+// Registry values: the reads of the installation lookup, the writes of the registry rows and the values
+// they replace, kept to be put back. Implemented by win32/registry.cpp and, for host builds, the host twin
+// (tests/twin/registry.cpp).
 #ifndef TIDEWAR_PLATFORM_REGISTRY_H
 #define TIDEWAR_PLATFORM_REGISTRY_H
 
@@ -33,5 +34,23 @@ enum { REGISTRY_STRING = 1, REGISTRY_BINARY = 3 };   // REG_SZ, REG_BINARY
 // Stores the values in an existing key and flushes the key to the disk once, so that they reach it
 // together; a key that cannot be opened for writing is passed over, and the outcome is not examined.
 void WriteRegistryValues(RegistryRoot root, const char* subKey, const RegistryValue* values, int count);
+
+// A value as it was before the run wrote it, so that a run that cannot complete puts it back.
+enum { SAVED_VALUE_ROOM = 1024 };
+struct SavedRegistryValue {
+    int known;     // the value was read whole, or found missing: it can be put back
+    int present;   // it was there
+    uint32_t type;
+    uint32_t size;
+    unsigned char data[SAVED_VALUE_ROOM];
+};
+
+// Reads the value valueName of the key as it is now into saved.
+void SaveRegistryValue(RegistryRoot root, const char* subKey, const char* valueName, SavedRegistryValue* saved);
+
+// Puts a saved value back as it was (writes it, or removes it when it was not there) and flushes the key;
+// nothing when it was not known.
+void RestoreRegistryValue(RegistryRoot root, const char* subKey, const char* valueName,
+                          const SavedRegistryValue* saved);
 
 #endif

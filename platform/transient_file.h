@@ -5,10 +5,9 @@
 #ifndef TIDEWAR_PLATFORM_TRANSIENT_FILE_H
 #define TIDEWAR_PLATFORM_TRANSIENT_FILE_H
 
-#include "held_file.h"
-
 #include <stddef.h>
 #include <stdint.h>
+#include <stdio.h>
 
 typedef struct TransientFile TransientFile;
 
@@ -40,9 +39,26 @@ int TransientFileSeal(TransientFile* file, uint64_t expectedSize);
 // which waits for it in any case: the file still reaches the disk before it takes its name.
 int TransientFileSealAhead(TransientFile* file, uint64_t expectedSize);
 
-// The seal's checks, and no flush at all: for a file whose bytes reach the disk some other way before
+// Waits until a file sealed ahead is on the disk, flushing it now when its flush has not begun, so that
+// its commit has nothing left to wait for; 0 when the flush failed (the file cannot take its name then).
+int TransientFileSettle(TransientFile* file);
+
+// A binary reading stream of the file's bytes from the first, through its own handle (never its name): a
+// later row of the run reads what an earlier row prepared. Null on failure. Closed by StreamClose or a
+// fatal exit's CloseAllStreams.
+FILE* TransientFileRead(const TransientFile* file);
+
+// The sealed file's size and last-write time (seconds since 1970), from its handle; 0 on failure.
+int TransientFileFacts(const TransientFile* file, uint32_t* size, int32_t* writeTime);
+
+// 1 when the sealed file's bytes and metadata have not changed since its seal (under Wine a program
+// outside it could still write to it).
+int TransientFileUnchanged(const TransientFile* file);
+
+// The seal's checks, and no flush asked for: for a file whose bytes reach the disk some other way before
 // anything depends on them (a queued file, merged into an archive that is flushed before it takes its
-// name, and removed again before the version mark), and that every rerun writes again.
+// name, and discarded at the commit), and that every rerun writes again. Should it take its name after all,
+// its commit (or TransientFileSettle) makes the flush first.
 int TransientFileSealUnflushed(TransientFile* file, uint64_t expectedSize);
 
 // Gives a sealed file the name targetPath in one step, replacing what is there, closes and frees it. Its
@@ -51,10 +67,6 @@ int TransientFileSealUnflushed(TransientFile* file, uint64_t expectedSize);
 // and replaces a link at targetPath itself, and a read-only target is cleared first. 0 when it failed, or
 // when the file's own name no longer led to it: the file is then removed.
 int TransientFileCommit(TransientFile* file, const char* targetPath);
-
-// Commits the file as TransientFileCommit does and keeps it open as a held file (*held; null when it could
-// not be kept, the file then committed and closed). 0 when the commit failed.
-int TransientFileCommitHeld(TransientFile* file, const char* targetPath, HeldFile** held);
 
 // Closes the file, removes it and frees it; a null file is passed over.
 void TransientFileDiscard(TransientFile* file);

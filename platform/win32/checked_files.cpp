@@ -3,8 +3,11 @@
 #include "path_buffer.h"
 #include "path_split.h"
 
+#include <winternl.h>
+
 #include <fcntl.h>
 #include <io.h>
+#include <stdlib.h>
 #include <string.h>
 
 // On Windows a link or junction opened so is the link itself, never what it leads to; Wine follows Unix
@@ -135,4 +138,42 @@ int SetDeleteDisposition(HANDLE handle, BOOL remove)
     FILE_DISPOSITION_INFO disposition;
     disposition.DeleteFile = remove;
     return SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+}
+
+// A name in the held game folder is given relative to the folder's handle (the native call: the kernel32
+// one makes a relative name absolute first), so that on Windows it lands in the held folder whatever its
+// name leads to; any other is given whole (no "\\?\" prefix is needed for it).
+int RenameByHandle(HANDLE handle, const char* path, BOOL replace)
+{
+    size_t folderLength = PathDirectoryLength(path);
+    HANDLE root = NULL;
+    const char* name = path;
+    if (folderLength > 0 && HeldGameFolderFinalPath(path, folderLength - 1) != NULL) {
+        root = HeldGameFolder();
+        name = path + folderLength;
+    }
+    WCHAR wide[PATH_SIZE];
+    int length = MultiByteToWideChar(CP_ACP, 0, name, -1, wide, PATH_SIZE);
+    if (length <= 0)
+        return 0;
+    size_t bytes = sizeof(FILE_RENAME_INFORMATION) + (size_t)length * sizeof(WCHAR);
+    FILE_RENAME_INFORMATION* rename = (FILE_RENAME_INFORMATION*)calloc(1, bytes);
+    if (rename == NULL)
+        return 0;
+    rename->ReplaceIfExists = replace;
+    rename->RootDirectory = root;
+    rename->FileNameLength = (DWORD)(length - 1) * sizeof(WCHAR);
+    memcpy(rename->FileName, wide, (size_t)length * sizeof(WCHAR));
+    int renamed;
+    if (root != NULL) {
+        IO_STATUS_BLOCK status;
+        NTSTATUS result = NtSetInformationFile(handle, &status, rename, (ULONG)bytes, FileRenameInformation);
+        renamed = result >= 0;
+        if (!renamed)   // as the kernel32 call reports it: a name taken tells ERROR_ALREADY_EXISTS
+            SetLastError(RtlNtStatusToDosError(result));
+    } else {
+        renamed = SetFileInformationByHandle(handle, FileRenameInfo, rename, (DWORD)bytes) != 0;
+    }
+    free(rename);
+    return renamed;
 }

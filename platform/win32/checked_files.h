@@ -1,5 +1,5 @@
 // Windows only: the checks of a game folder's file on its open handle that files.cpp, streams.cpp,
-// held_file.cpp and transient_file.cpp share. What a name leads to is known only once it is open: a file is
+// game_folder.cpp and transient_file.cpp share. What a name leads to is known only once it is open: a file is
 // used only after its handle shows a regular file with one link whose final path is that name in the game
 // folder, so that nothing planted there (a link, a junction, a hard link to another user's file) can turn a
 // write, read, rename or delete to a file elsewhere.
@@ -35,6 +35,10 @@ int SameFile(HANDLE a, HANDLE b);
 int ClearReadOnlyOf(HANDLE checked, const char* path);
 
 int SetDeleteDisposition(HANDLE handle, BOOL remove);
+
+// Renames the open file through its handle (opened with DELETE access) to path, replacing what is there
+// only when asked to; 1 on success.
+int RenameByHandle(HANDLE handle, const char* path, BOOL replace);
 
 // A handle of the folder path is in, with the given access; INVALID_HANDLE_VALUE on failure.
 HANDLE OpenFolderOf(const char* path, DWORD access);

@@ -48,6 +48,58 @@ int FileIsReplaceable(const char* path)
     return 1;
 }
 
+MoveAsideResult MoveGameFileAside(const char* path, const char* keptPath)
+{
+    if (!GameFolderInPlace())
+        return MOVE_ASIDE_FAILED;
+    // Shared with readers only: no other program may write or delete the file while it moves.
+    HANDLE handle = OpenGameFile(path, DELETE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ, NULL);
+    if (handle == INVALID_HANDLE_VALUE)
+        return GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES || FileIsReplaceable(path) ? MOVE_ASIDE_NONE
+                                                                                              : MOVE_ASIDE_FAILED;
+    // The kept name is made new first: anything at it (a dangling link included, which no search shows)
+    // fails the creation and is gone around, never replaced. The file then moves over its own placeholder.
+    HANDLE placeholder = CreateFileA(keptPath, GENERIC_READ, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (placeholder == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        CloseHandle(handle);
+        return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS
+                       || GetFileAttributesA(keptPath) != INVALID_FILE_ATTRIBUTES
+                   ? MOVE_ASIDE_TAKEN
+                   : MOVE_ASIDE_FAILED;
+    }
+    CloseHandle(placeholder);
+    int moved = RenameByHandle(handle, keptPath, TRUE);
+    CloseHandle(handle);
+    if (!moved)
+        RemoveFile(keptPath);
+    return moved ? MOVE_ASIDE_DONE : MOVE_ASIDE_FAILED;
+}
+
+int PutGameFileBack(const char* keptPath, const char* path)
+{
+    HANDLE handle = OpenGameFile(keptPath, DELETE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ, NULL);
+    if (handle == INVALID_HANDLE_VALUE)
+        return 0;
+    int renamed = RenameByHandle(handle, path, TRUE);
+    CloseHandle(handle);
+    return renamed;
+}
+
+int NameIsTaken(const char* path)
+{
+    if (GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES)
+        return 1;
+    // Only a creation tells a dangling link from nothing: a file made new there goes again as it closes.
+    HANDLE probe = CreateFileA(path, DELETE, 0, NULL, CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE, NULL);
+    if (probe == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+    }
+    CloseHandle(probe);
+    return 0;
+}
+
 int FlushFolderOf(const char* path)
 {
     // A handle of the folder opened for writing flushes its entries (under Wine, an fsync of the directory).

@@ -42,3 +42,34 @@ void WriteRegistryValues(RegistryRoot root, const char* subKey, const RegistryVa
     RegFlushKey(key);
     RegCloseKey(key);
 }
+
+void SaveRegistryValue(RegistryRoot root, const char* subKey, const char* valueName, SavedRegistryValue* saved)
+{
+    memset(saved, 0, sizeof *saved);
+    HKEY key;
+    if (RegOpenKeyExA((HKEY)root, subKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+        return;
+    DWORD type = 0, size = sizeof saved->data;
+    LONG status = RegQueryValueExA(key, valueName, NULL, &type, saved->data, &size);
+    RegCloseKey(key);
+    if (status == ERROR_FILE_NOT_FOUND) {
+        saved->known = 1;
+    } else if (status == ERROR_SUCCESS) {
+        saved->known = saved->present = 1;
+        saved->type = type;
+        saved->size = size;
+    }
+}
+
+void RestoreRegistryValue(RegistryRoot root, const char* subKey, const char* valueName, const SavedRegistryValue* saved)
+{
+    HKEY key;
+    if (!saved->known || RegOpenKeyExA((HKEY)root, subKey, 0, KEY_WRITE, &key) != ERROR_SUCCESS)
+        return;
+    if (saved->present)
+        RegSetValueExA(key, valueName, 0, saved->type, saved->data, saved->size);
+    else
+        RegDeleteValueA(key, valueName);
+    RegFlushKey(key);
+    RegCloseKey(key);
+}

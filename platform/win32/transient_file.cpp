@@ -8,11 +8,8 @@
 #include "files.h"
 #include "game_folder.h"
 #include "path_buffer.h"
-#include "path_split.h"
-#include "held_file_make.h"
 
 #include <windows.h>
-#include <winternl.h>
 
 #include <fcntl.h>
 #include <io.h>
@@ -23,11 +20,13 @@
 enum FlushState { FLUSH_NONE, FLUSH_QUEUED, FLUSH_DONE, FLUSH_FAILED };
 
 struct TransientFile {
-    FILE* stream;                // binary writing; closing it closes the file
-    HANDLE handle;               // the system's handle of the file
-    volatile LONG flushState;    // FLUSH_QUEUED while the flusher has it, queued or under way
-    TransientFile* nextQueued;   // the flusher's queue
-    int sealedAhead;             // the commit waits for the flush TransientFileSealAhead asked for
+    FILE* stream;                 // binary writing; closing it closes the file
+    HANDLE handle;                // the system's handle of the file
+    volatile LONG flushState;     // FLUSH_QUEUED while the flusher has it, queued or under way
+    TransientFile* nextQueued;    // the flusher's queue
+    int sealedAhead;              // the commit waits for the flush TransientFileSealAhead asked for
+    LARGE_INTEGER sealedChange;   // the change time and size at the seal: any later write moves them on
+    LARGE_INTEGER sealedSize;
     char path[PATH_SIZE];
 };
 
@@ -198,14 +197,23 @@ void TransientFileFlushAhead(TransientFile* file)
     RequestFlush(file);
 }
 
+static int ChangeAndSize(HANDLE handle, LARGE_INTEGER* change, LARGE_INTEGER* size)
+{
+    FILE_BASIC_INFO basic;
+    if (!GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic) || !GetFileSizeEx(handle, size))
+        return 0;
+    *change = basic.ChangeTime;
+    return 1;
+}
+
 // A stream's close can report success after its last flush failed (a full disk under Wine), and a write can
 // take fewer bytes than asked without an error: only the size the system holds tells.
 static int HandedOverWhole(TransientFile* file, uint64_t expectedSize)
 {
     if (ferror(file->stream) || fflush(file->stream) != 0)
         return 0;
-    LARGE_INTEGER size;
-    return GetFileSizeEx(file->handle, &size) && (uint64_t)size.QuadPart == expectedSize;
+    return ChangeAndSize(file->handle, &file->sealedChange, &file->sealedSize)
+           && (uint64_t)file->sealedSize.QuadPart == expectedSize;
 }
 
 // A failed flush is not tried again: after a failure the system may report a later one as a success.
@@ -229,43 +237,12 @@ int TransientFileSealAhead(TransientFile* file, uint64_t expectedSize)
 int TransientFileSealUnflushed(TransientFile* file, uint64_t expectedSize)
 {
     WaitForFlusher(file);
-    return file->flushState != FLUSH_FAILED && HandedOverWhole(file, expectedSize);
-}
-
-// Renames the open file through its handle. A name in the held game folder is given relative to the
-// folder's handle (the native call: the kernel32 one makes a relative name absolute first), so that on
-// Windows it lands in the held folder whatever its name leads to; any other is given whole (no "\\?\"
-// prefix is needed for it).
-static int RenameByHandle(HANDLE handle, const char* targetPath)
-{
-    size_t folderLength = PathDirectoryLength(targetPath);
-    HANDLE root = NULL;
-    const char* name = targetPath;
-    if (folderLength > 0 && HeldGameFolderFinalPath(targetPath, folderLength - 1) != NULL) {
-        root = HeldGameFolder();
-        name = targetPath + folderLength;
-    }
-    WCHAR wide[PATH_SIZE];
-    int length = MultiByteToWideChar(CP_ACP, 0, name, -1, wide, PATH_SIZE);
-    if (length <= 0)
+    if (file->flushState == FLUSH_FAILED || !HandedOverWhole(file, expectedSize))
         return 0;
-    size_t bytes = sizeof(FILE_RENAME_INFORMATION) + (size_t)length * sizeof(WCHAR);
-    FILE_RENAME_INFORMATION* rename = (FILE_RENAME_INFORMATION*)calloc(1, bytes);
-    if (rename == NULL)
-        return 0;
-    rename->ReplaceIfExists = TRUE;
-    rename->RootDirectory = root;
-    rename->FileNameLength = (DWORD)(length - 1) * sizeof(WCHAR);
-    memcpy(rename->FileName, wide, (size_t)length * sizeof(WCHAR));
-    int renamed;
-    if (root != NULL) {
-        IO_STATUS_BLOCK status;
-        renamed = NtSetInformationFile(handle, &status, rename, (ULONG)bytes, FileRenameInformation) >= 0;
-    } else {
-        renamed = SetFileInformationByHandle(handle, FileRenameInfo, rename, (DWORD)bytes) != 0;
-    }
-    free(rename);
-    return renamed;
+    // Nothing asks for its flush; should it take its name after all, its commit makes the flush.
+    file->flushState = FLUSH_NONE;
+    file->sealedAhead = 1;
+    return 1;
 }
 
 // Whether path leads to the open file: no other program can rename it under Windows, but under Wine one
@@ -280,13 +257,63 @@ static int IsAt(HANDLE handle, const char* path)
     return same;
 }
 
-// Gives the sealed, still open file the name targetPath. A read-only target (a CD copy) is cleared first;
-// a link at targetPath is replaced itself, never what it leads to.
-static int PutInPlace(TransientFile* file, const char* targetPath)
+int TransientFileSettle(TransientFile* file)
 {
     // A file sealed ahead reaches the disk before it takes its name, whether its flush ran ahead or not.
     WaitForFlusher(file);
     if (file->sealedAhead && file->flushState != FLUSH_DONE && !FlushNow(file))
+        return 0;
+    file->sealedAhead = 0;
+    return 1;
+}
+
+FILE* TransientFileRead(const TransientFile* file)
+{
+    // The stream's own buffer may still hold bytes the system has not seen.
+    if (fflush(file->stream) != 0)
+        return NULL;
+    HANDLE process = GetCurrentProcess();
+    HANDLE copy;
+    if (!DuplicateHandle(process, file->handle, process, &copy, 0, FALSE, DUPLICATE_SAME_ACCESS))
+        return NULL;
+    // The copy shares the file's position with the writer's handle, which is done with it.
+    LARGE_INTEGER start;
+    start.QuadPart = 0;
+    if (!SetFilePointerEx(copy, start, NULL, FILE_BEGIN)) {
+        CloseHandle(copy);
+        return NULL;
+    }
+    return ReadingStreamOf(copy);
+}
+
+// 100-nanosecond ticks between 1601-01-01 and 1970-01-01.
+static const ULONGLONG kUnixEpochTicks = 116444736000000000ULL;
+
+int TransientFileFacts(const TransientFile* file, uint32_t* size, int32_t* writeTime)
+{
+    FILETIME written;
+    LARGE_INTEGER bytes;
+    if (!GetFileTime(file->handle, NULL, NULL, &written) || !GetFileSizeEx(file->handle, &bytes)
+        || bytes.QuadPart > 0xFFFFFFFF)
+        return 0;
+    ULONGLONG ticks = ((ULONGLONG)written.dwHighDateTime << 32) | written.dwLowDateTime;
+    *writeTime = (int32_t)(((LONGLONG)ticks - (LONGLONG)kUnixEpochTicks) / 10000000);
+    *size = (uint32_t)bytes.QuadPart;
+    return 1;
+}
+
+int TransientFileUnchanged(const TransientFile* file)
+{
+    LARGE_INTEGER change, size;
+    return ChangeAndSize(file->handle, &change, &size) && change.QuadPart == file->sealedChange.QuadPart
+           && size.QuadPart == file->sealedSize.QuadPart;
+}
+
+// Gives the sealed, still open file the name targetPath. A read-only target (a CD copy) is cleared first;
+// a link at targetPath is replaced itself, never what it leads to.
+static int PutInPlace(TransientFile* file, const char* targetPath)
+{
+    if (!TransientFileSettle(file))
         return 0;
     if (!IsAt(file->handle, file->path))
         return 0;
@@ -299,7 +326,7 @@ static int PutInPlace(TransientFile* file, const char* targetPath)
     // another folder never receives a file.
     if (!GameFolderInPlace())
         return 0;
-    int renamed = SetDeleteDisposition(file->handle, FALSE) && RenameByHandle(file->handle, targetPath);
+    int renamed = SetDeleteDisposition(file->handle, FALSE) && RenameByHandle(file->handle, targetPath, TRUE);
     if (!renamed)
         SetDeleteDisposition(file->handle, TRUE);
     return renamed;
@@ -310,24 +337,6 @@ int TransientFileCommit(TransientFile* file, const char* targetPath)
     int renamed = PutInPlace(file, targetPath);
     int closed = CloseAndFree(file, !renamed);
     return renamed && closed;
-}
-
-int TransientFileCommitHeld(TransientFile* file, const char* targetPath, HeldFile** held)
-{
-    *held = NULL;
-    if (!PutInPlace(file, targetPath)) {
-        CloseAndFree(file, 1);
-        return 0;
-    }
-    // The held copy of the handle keeps the file open, shared with no writer, once the stream is closed.
-    HANDLE process = GetCurrentProcess();
-    HANDLE copy;
-    if (DuplicateHandle(process, file->handle, process, &copy, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
-        *held = HoldFile(copy, targetPath);
-        if (*held == NULL)
-            CloseHandle(copy);
-    }
-    return CloseAndFree(file, 0);
 }
 
 void TransientFileDiscard(TransientFile* file)

@@ -1,6 +1,7 @@
 // Every way the archive code ends the process, each in a child process of this program: exit code,
 // the ownerless error box with its exact text, the temporary file gone, the old archive unchanged.
 #include "archive.h"
+#include "rebuild_in_place.h"
 #include "archive_check.h"
 #include "caller_line.h"
 #include "fatal_cases.h"
@@ -32,12 +33,12 @@ int RunChild(int argc, char** argv)
     if (scenario == "rebuild") {   // --child rebuild FOLDER TARGET NAME...
         for (int i = 5; i < argc; i++)
             FileProcessListPush(argv[i]);
-        RebuildArchive(argv[4]);
+        RebuildInPlace(argv[4]);
     } else if (scenario == "two-rebuilds") {   // the second archive fails after the first is done
         FileProcessListPush("M2.zgm");
-        RebuildArchive("Maps.zgf");
+        RebuildInPlace("Maps.zgf");
         FileProcessListPush("P2.zgPic");
-        RebuildArchive("Pics.zgf");
+        RebuildInPlace("Pics.zgf");
     } else if (scenario == "pool") {   // a name that does not fit while the temporary archive is open
         std::string temp = folder + "Maps.tmp";
         CleanupListAdd(temp.c_str());

@@ -138,8 +138,8 @@ TEST(CopyStreamBytes, CopiesInChunksAndStopsAtAShortRead)
 
 // Every way a transient file is finished gives the target all its bytes and leaves no partial file: sealed at
 // once, sealed ahead with its flush left to the commit or started before it, and with a flush ahead under way
-// from before its last bytes; committed, or committed held as a queued file is, its bytes then read through
-// the held handle and no other program let write or delete it until it is let go.
+// from before its last bytes; committed at once, or first read back as a prepared queued file is, through
+// its own handle, while no other program may write or delete it.
 TEST(TransientFile, SealedAheadOrNotTakesItsNameWhole)
 {
     std::string folder = ScratchFolder("lists", "transient");
@@ -148,9 +148,9 @@ TEST(TransientFile, SealedAheadOrNotTakesItsNameWhole)
         bytes[i] = (uint8_t)(i * 13 + i / 251);
     enum Finish { SEAL, SEAL_AHEAD, SEAL_AHEAD_FLUSHED, FLUSHED_MIDWAY };
     const Finish finishes[] = {SEAL, SEAL_AHEAD, SEAL_AHEAD_FLUSHED, FLUSHED_MIDWAY};
-    for (int commitHeld = 0; commitHeld <= 1; commitHeld++)
+    for (int readFirst = 0; readFirst <= 1; readFirst++)
         for (Finish finish : finishes) {
-            SCOPED_TRACE(finish + 10 * commitHeld);
+            SCOPED_TRACE(finish + 10 * readFirst);
             std::string partial = folder + "file~", target = folder + "file";
             TransientFile* file = TransientFileCreateNew(partial.c_str(), 0, nullptr);
             ASSERT_NE(nullptr, file);
@@ -162,12 +162,12 @@ TEST(TransientFile, SealedAheadOrNotTakesItsNameWhole)
                                         : TransientFileSealAhead(file, bytes.size()));
             if (finish == SEAL_AHEAD_FLUSHED)
                 TransientFileFlushAhead(file);
-            if (commitHeld) {
-                HeldFile* held = nullptr;
-                EXPECT_EQ(1, TransientFileCommitHeld(file, target.c_str(), &held));
-                ASSERT_NE(nullptr, held);
-                EXPECT_EQ(1, HeldFileIsAtItsName(held));
-                FILE* stream = HeldFileRead(held);
+            if (readFirst) {
+                uint32_t size = 0;
+                int32_t written = 0;
+                EXPECT_EQ(1, TransientFileFacts(file, &size, &written));
+                EXPECT_EQ(bytes.size(), size);
+                FILE* stream = TransientFileRead(file);
                 ASSERT_NE(nullptr, stream);
                 std::vector<uint8_t> read(bytes.size() + 1);
                 EXPECT_EQ(bytes.size(), fread(read.data(), 1, read.size(), stream));
@@ -175,17 +175,17 @@ TEST(TransientFile, SealedAheadOrNotTakesItsNameWhole)
                 EXPECT_EQ(bytes, read);
                 StreamClose(stream);
                 for (DWORD access : {(DWORD)GENERIC_WRITE, (DWORD)DELETE}) {
-                    HANDLE other = CreateFileA(target.c_str(), access,
+                    HANDLE other = CreateFileA(partial.c_str(), access,
                                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
                                                OPEN_EXISTING, 0, NULL);
                     EXPECT_EQ(INVALID_HANDLE_VALUE, other) << access;
                     if (other != INVALID_HANDLE_VALUE)
                         CloseHandle(other);
                 }
-                HeldFileRelease(held);
-            } else {
-                EXPECT_EQ(1, TransientFileCommit(file, target.c_str()));
+                EXPECT_EQ(1, TransientFileUnchanged(file));
+                EXPECT_EQ(1, TransientFileSettle(file));
             }
+            EXPECT_EQ(1, TransientFileCommit(file, target.c_str()));
             EXPECT_EQ(bytes, ReadBytes(target));
             EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(partial.c_str()));
         }

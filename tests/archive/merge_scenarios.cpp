@@ -1,6 +1,7 @@
 // The merge's scenario table and its one runner, compiled into the host and the Wine test programs.
 #include "merge_scenarios.h"
 #include "archive.h"
+#include "rebuild_in_place.h"
 #include "archive_check.h"
 #include "test_files.h"
 #include "zgf_fixture.h"
@@ -242,7 +243,7 @@ TEST_P(MergeScenarios, Rebuild)
     for (int r = 0; r < 2 && scenario.rebuilds[r].target != nullptr; r++) {
         for (int i = 0; i < SCENARIO_ROOM && scenario.rebuilds[r].queued[i] != nullptr; i++)
             FileProcessListPush(scenario.rebuilds[r].queued[i]);
-        RebuildArchive(scenario.rebuilds[r].target);
+        RebuildInPlace(scenario.rebuilds[r].target);
     }
 
     for (int i = 0; i < 2 && scenario.after[i].name != nullptr; i++)

@@ -1,6 +1,7 @@
 // Rebuild at scale under Wine: `make` writes an archive and the pending files, `rebuild` merges them
 // and prints the time; tools/bench-archive times passes over the same bytes beside it.
 #include "archive.h"
+#include "rebuild_in_place.h"
 #include "update.h"
 
 #include <windows.h>
@@ -82,7 +83,7 @@ static int Rebuild(const char* folder, unsigned entries, unsigned pending)
     LARGE_INTEGER frequency, start, end;
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&start);
-    RebuildArchive("Maps.zgf");
+    RebuildInPlace("Maps.zgf");
     QueryPerformanceCounter(&end);
     printf("%.3f\n", (double)(end.QuadPart - start.QuadPart) / (double)frequency.QuadPart);
     return 1;

@@ -1,6 +1,7 @@
 // Rebuilds in process against real files under Wine: the scenario table over Win32, and archives large
 // enough that their disk flush starts in the background while they are written.
 #include "archive.h"
+#include "rebuild_in_place.h"
 #include "archive_check.h"
 #include "game_folder.h"
 #include "merge_scenarios.h"
@@ -87,7 +88,7 @@ TEST_F(Rebuild, CopiesLargeEntriesAndLargeArchivesWhole)
     WriteBytes(folder + "Pics.zgf", DeliveredArchive(old));
     Pending("Bigger.zgPic", newData);
     FileProcessListPush("Bigger.zgPic");
-    RebuildArchive("Pics.zgf");
+    RebuildInPlace("Pics.zgf");
     std::vector<uint8_t> bytes = Archive("Pics.zgf");
     EXPECT_EQ(ArchiveProblem(bytes), "");
     std::vector<TestEntry> entries = Entries(bytes);

@@ -248,8 +248,10 @@ TEST_F(UpdateTest, MissingArchiveEndsTheRunWithCode14)
     EXPECT_EQ(14u, run->exitCode);
     EXPECT_STREQ("Rebuilding: Maps.zgf", run->log[run->logCount - 1]);
     EXPECT_EQ("<missing>", FileText(kGame + "Maps.tmp"));
-    // Queued but never merged: the loose files stay.
-    EXPECT_TRUE(FileText(kGame + "FullOcean.zgm") == Payload("117-FullOcean.zgm"));
+    // Nothing was committed: no loose file, no side file, and the files of the rows before are the old ones.
+    EXPECT_EQ("<missing>", FileText(kGame + "FullOcean.zgm"));
+    EXPECT_EQ("<missing>", FileText(kGame + "FullOcean.zgm~"));
+    EXPECT_FALSE(FileText(kGame + "English.zgf") == Payload("104-English.zgf"));
     delete run;
 }
 
@@ -271,7 +273,8 @@ TEST_F(UpdateTest, OverlongPathIsRefusedNeverCut)
     EXPECT_EQ(1, run->boxes[0].errorIcon);
     EXPECT_EQ(0u, run->exitCode);
     EXPECT_STREQ("Copying 000_NodeMap.zgm", run->log[run->logCount - 1]);
-    EXPECT_TRUE(FileText(deep + "FM_049_Border.zgm") == Payload("113-FM_049_Border.zgm"));
+    // Nothing was committed: the queued files and their side files are gone with the run.
+    EXPECT_EQ("<missing>", FileText(deep + "FM_049_Border.zgm"));
     EXPECT_EQ("<missing>", FileText(deep + "FM_049_Border.zg~"));
     delete run;
 }

@@ -25,9 +25,13 @@ import time
 import server_hold
 
 from fault_bench import (ALREADY_RUNNING, COMPLETION, FAILURE, IN_CREATE, IN_DELETE, IN_MOVED_TO, STRUCTURAL,
-                         Bench, Skip, box_texts, final_problems, kill_at, kill_at_call, lay_out, old_installation,
-                         old_or_new_problems, parse_report, queued_files, record_events, rerun_problems, sizes,
-                         snapshot)
+                         Bench, Skip, box_texts, final_problems, judged, kill_at, kill_at_call, lay_out,
+                         old_installation, old_or_new_problems, parse_report, queued_files, record_events,
+                         rerun_problems, sizes, snapshot)
+
+
+# The names under which the commit keeps the old files it replaces or removes until it ends.
+KEPT = re.compile(r"~(old|del)(\d{3,})?$")
 
 
 def version_of(report):
@@ -40,6 +44,7 @@ def version_of(report):
 class Table:
     def __init__(self, title, columns):
         self.title, self.columns, self.rows, self.failures = title, columns, [], []
+        self.whole = []   # how each fault's installation stood: "old", "new" or "mix"
 
     def add(self, label, problems, *cells):
         self.rows.append((label, *cells, "ok" if not problems else "FAILED"))
@@ -57,6 +62,10 @@ class Table:
                 print("    " + problem)
         passed = len(self.rows) - len(self.failures)
         print("%s: %d of %d ended with every check passing" % (self.title, passed, len(self.rows)))
+        if self.whole:
+            print("%s: %d of %d faults left a whole installation (%d the old release, %d the clean update)"
+                  % (self.title, len([w for w in self.whole if w != "mix"]), len(self.whole),
+                     self.whole.count("old"), self.whole.count("new")))
         return 0 if not self.failures else 1
 
 
@@ -69,36 +78,75 @@ def reference(bench, game_unix, template):
     return events, snapshot(bench, game_unix), report["registry"]
 
 
-def check_after_fault(bench, game_unix, before, final, final_registry):
+def whole_state(bench, game_unix, registry, before, final, final_registry):
+    """"old" when the installation is the old release byte for byte (its files, no registry value, nothing
+    beside them: the judge finds it the same as the snapshot before), "new" when it is the clean update's,
+    "mix" otherwise."""
+    if not registry and not judged(bench, "same", before, game_unix):
+        return "old"
+    if registry == final_registry and not final_problems(bench, game_unix, final):
+        return "new"
+    return "mix"
+
+
+def commit_start(events):
+    """The index of the commit's first event: its first kept name or its first rename, whichever comes first."""
+    return next((i for i, (mask, name) in enumerate(events) if mask & IN_MOVED_TO or KEPT.search(name)), len(events))
+
+
+def as_the_rerun_finds_it(problems, game_unix):
+    """A kill inside the commit may leave old files kept aside under "NAME~old" (with NAME free, when it
+    landed between the two renames of a file), which the rerun finishes before it looks at the release:
+    the judge's problems without the kept names and the names they keep."""
+    kept = {KEPT.sub("", name) for name in os.listdir(game_unix) if KEPT.search(name)}
+    return [p for p in problems if not KEPT.search(p.split(" ")[0])
+            and not (p.endswith(" is gone") and p.split(" ")[0] in kept)]
+
+
+def check_after_fault(bench, game_unix, before, final, final_registry, report, table, may_mix=False):
     """The old-or-new rule on what the fault left (before: the snapshot of the game folder the run started
-    on), then a plain rerun and the final state it must reach."""
+    on), the rule of the whole installation (a run that failed leaves the old release; a kill the old
+    release or the clean update, unless may_mix: it landed inside the commit), then a plain rerun and the
+    final state it must reach."""
+    whole = whole_state(bench, game_unix, report["registry"], before, final, final_registry)
     problems = old_or_new_problems(bench, game_unix, before, final)
+    if may_mix:
+        problems = as_the_rerun_finds_it(problems, game_unix)
+    table.whole.append(whole)
+    failed = COMPLETION not in box_texts(report)
+    if failed and report["exit"] is not None and whole != "old":
+        problems.append("the failed run left other than the old release (%s)" % whole)
+    elif whole == "mix" and not may_mix:
+        problems.append("the fault left neither the old release nor the clean update")
     rerun = bench.run()
     problems += rerun_problems(rerun, final_registry)
     problems += final_problems(bench, game_unix, final)
-    return problems, rerun
+    return problems, rerun, whole
 
 
 def kill_points(events, final, write_buffer, queued):
-    """(label, kind, argument) of every kill point: just before each new file reaches the disk (at the
+    """(label, kind, argument, in_commit) of every kill point: just before each new file reaches the disk (at the
     flush itself), after each rename and delete in the game folder (held at the server's call), and three
     moments inside the copy of each rebuild that takes several writes (at the first write once a quarter,
     half and three quarters of its bytes are there). The rebuild writes its temporary archive through a
     buffer of write_buffer bytes: a smaller archive is written in one go, and the flush point is the moment
-    inside its copy. queued: the names of the files the queue rows write. The slices of a sweep each make this list from their own reference run: it follows from
-    the run's files and its changes in the game folder alone."""
+    inside its copy. queued: the names of the files the queue rows write. A rename or delete from the run's
+    first kept name or rename on lies inside the commit. The slices of a sweep each make this list from
+    their own reference run: it follows from the run's files and its changes in the game folder alone."""
     points = []
-    created = [name for mask, name in events if mask & IN_CREATE]
-    # A queued file is never flushed: its bytes reach the disk in its archive.
+    # The files the run writes and flushes: side files and temporary archives (the commit's placeholders for
+    # its kept names and its probes of names to remove are never written); a queued file is never flushed:
+    # its bytes reach the disk in its archive.
+    created = [name for mask, name in events if mask & IN_CREATE and re.search(r"(~(\d{3,})?|\.tmp|\.\d{3,})$", name)]
     flushed = [name for name in created if not (name.endswith("~") and name[:-1] in queued)]
     for n, name in enumerate(flushed, 1):
-        points.append(("just before %s reaches the disk" % name, "flush", n))
-    renames = [name for mask, name in events if mask & IN_MOVED_TO]
-    deletes = [name for mask, name in events if mask & IN_DELETE]
-    for n, name in enumerate(renames, 1):
-        points.append(("after the rename to %s" % name, "rename", n))
-    for n, name in enumerate(deletes, 1):
-        points.append(("after the delete of %s" % name, "delete", n))
+        points.append(("just before %s reaches the disk" % name, "flush", n, False))
+    first_rename = commit_start(events)
+    for kind, mask_of_kind in (("rename", IN_MOVED_TO), ("delete", IN_DELETE)):
+        at = [(i, name) for i, (mask, name) in enumerate(events) if mask & mask_of_kind]
+        for n, (i, name) in enumerate(at, 1):
+            points.append(("after the %s %s %s" % (kind, "to" if kind == "rename" else "of", name), kind, n,
+                           i >= first_rename))
     for name in sorted(set(created)):
         if not name.endswith(".tmp"):
             continue
@@ -107,7 +155,7 @@ def kill_points(events, final, write_buffer, queued):
             continue
         for quarter in (1, 2, 3):
             points.append(("inside the rebuild, %d/4 of %s written" % (quarter, name), "write",
-                           (name, total * quarter // 4)))
+                           (name, total * quarter // 4), False))
     return points
 
 
@@ -115,15 +163,16 @@ def creation_points(events):
     """A kill at the instant each new file is created. A file is created empty and then marked for
     removal by the system; a kill between the two, an instant no program can close, leaves it empty."""
     structural = [e for e in events if e[0] & STRUCTURAL]
+    first_rename = commit_start(structural) + 1
     return [("at the creation of %s" % name, "event",
-             lambda e, c, n=n: bool(e[0] & STRUCTURAL) and c["structural"] == n)
+             lambda e, c, n=n: bool(e[0] & STRUCTURAL) and c["structural"] == n, n >= first_rename)
             for n, (mask, name) in enumerate(structural, 1) if mask & IN_CREATE]
 
 
 def kill_after_server_call(bench, game_unix, kind, n):
     """Ends the utility with SIGKILL right after the nth rename (or delete) it has the wineserver make in the
     game folder: the server carries out both, and waits at the end of that call until the utility is
-    killed, so the kill lands exactly there. Returns whether it did."""
+    killed, so the kill lands exactly there. Returns whether it did, and the driver's report."""
     earlier = bench.utility_pids()
     found = threading.Event()
     target = []
@@ -137,13 +186,13 @@ def kill_after_server_call(bench, game_unix, kind, n):
 
     bench.server.arm(server_hold.RENAME if kind == "rename" else server_hold.DELETE, n, game_unix, kill_utility)
     try:
-        process, _ = bench.start(True)
+        process, report = bench.start(True)
         target.append(bench.utility_pid(earlier))
         found.set()
         process.wait()
     finally:
         held = bench.server.disarm()
-    return held and target[0] is not None
+    return held and target[0] is not None, parse_report(report)
 
 
 def case_kill(bench, at_creation=False, part=(1, 1)):
@@ -161,9 +210,9 @@ def case_kill(bench, at_creation=False, part=(1, 1)):
     if part != (1, 1):
         title = "kill sweep, slice %d/%d of %d points" % (part[0], part[1], len(points))
         points = points[part[0] - 1::part[1]]
-    table = Table(title, ["kill point", "killed", "rerun found", "checks"])
+    table = Table(title, ["kill point", "killed", "left", "rerun found", "checks"])
     started = time.monotonic()
-    for label, kind, argument in points:
+    for label, kind, argument, in_commit in points:
         # The utility is killed at the start of its own call (a flush, a write) or while the server waits at
         # the end of its call; an instant of creation is found from the events, and a busy machine may let
         # the run get past it, or keep the utility's process from being found in time: the point is then
@@ -171,20 +220,23 @@ def case_kill(bench, at_creation=False, part=(1, 1)):
         for _ in range(3):
             lay_out(game_unix, template)
             if kind == "flush":
-                killed = kill_at_call(bench, "flush", argument)[0]
+                killed, report = kill_at_call(bench, "flush", argument)
             elif kind == "write":
                 name, size = argument
-                killed = kill_at_call(bench, "write", os.path.join(game_unix, name), size)[0]
+                killed, report = kill_at_call(bench, "write", os.path.join(game_unix, name), size)
             elif kind in ("rename", "delete"):
-                killed = kill_after_server_call(bench, game_unix, kind, argument)
+                killed, report = kill_after_server_call(bench, game_unix, kind, argument)
             else:
-                killed = kill_at(bench, game_unix, argument)[0]
+                killed, _, report = kill_at(bench, game_unix, argument)
             if killed:
                 break
-        problems, rerun = check_after_fault(bench, game_unix, before, final, final_registry)
+        report["exit"] = None   # killed: no outcome of its own
+        problems, rerun, whole = check_after_fault(bench, game_unix, before, final, final_registry, report, table,
+                                                   may_mix=in_commit)
         if not killed:
             problems.append("the run ended before the kill point")
-        table.add(label, problems, "yes" if killed else "no", version_of(rerun))
+        table.add(label, problems, "yes" if killed else "no", whole + (" (commit)" if in_commit else ""),
+                  version_of(rerun))
     status = table.finish()
     print("kill sweep: %d points in %.0f s" % (len(points), time.monotonic() - started))
     return status
@@ -230,6 +282,8 @@ def peak_need(events, before, final, payload_dir):
     for mask, name in events:
         if mask & IN_CREATE:
             held[name] = pages(final_size(name))
+        elif mask & IN_MOVED_TO and KEPT.search(name):
+            held[name] = held.pop(KEPT.sub("", name), 0)   # an old file moved aside by the commit
         elif mask & IN_MOVED_TO:
             source = name + "~" if name + "~" in held else name[:-len(".zgf")] + ".tmp"
             held[name] = held.pop(source, pages(final_size(name)))
@@ -279,16 +333,16 @@ def case_full_disk(bench, part=(1, 1)):
         report = bench.run(clear_registry=True)
         texts = box_texts(report)
         if texts == [COMPLETION]:
-            table.add("%d KiB" % (room // 1024), [], "completed (room enough)")
+            table.add("%d KiB" % (room // 1024), [], "completed (room enough)", "new")
             return None
         problems = []
         last = report["boxes"][-1] if report["boxes"] else None
         if COMPLETION in texts or last is None or not (last["text"] == FAILURE or not last["owned"]):
             problems.append("boxes %s: neither the failure box nor a fatal box" % texts)
         resize_tmpfs(game_unix, big)
-        rerun_checks, _ = check_after_fault(bench, game_unix, before, final, final_registry)
+        rerun_checks, _, whole = check_after_fault(bench, game_unix, before, final, final_registry, report, table)
         shown = texts[0].split("\n")[0] if texts else "none"
-        table.add("%d KiB" % (room // 1024), problems + rerun_checks, shown)
+        table.add("%d KiB" % (room // 1024), problems + rerun_checks, shown, whole)
         return shown
 
     # Even steps up to the most the run needs, then one level between each two neighbours that ran out
@@ -302,7 +356,7 @@ def case_full_disk(bench, part=(1, 1)):
         title = "full-disk sweep, band %d/%d: steps %d to %s of %d" % (part[0], part[1], first,
                                                                        last if last is not None else "the end",
                                                                        expected - 1)
-    table = Table(title, ["room beyond the old files", "boxes", "checks"])
+    table = Table(title, ["room beyond the old files", "boxes", "left", "checks"])
     levels = {}
     index = first
     while index < 60 and (last is None or index <= last):
@@ -349,7 +403,7 @@ def case_unwritable(bench, part=(1, 1)):
     if part != (1, 1):
         title = "unwritable sweep, slice %d/%d of %d files" % (part[0], part[1], len(cases))
         cases = cases[part[0] - 1::part[1]]
-    table = Table(title, ["immutable", "boxes", "exit", "checks"])
+    table = Table(title, ["immutable", "boxes", "exit", "left", "checks"])
     for name, planted in cases:
         lay_out(game_unix, template, {name: planted} if planted is not None else None)
         before = snapshot(bench, game_unix)
@@ -364,10 +418,10 @@ def case_unwritable(bench, part=(1, 1)):
         problems = []
         if COMPLETION in texts or not texts:
             problems.append("boxes %s" % texts)
-        checks, _ = check_after_fault(bench, game_unix, before, final, final_registry)
+        checks, _, whole = check_after_fault(bench, game_unix, before, final, final_registry, report, table)
         problems += checks
         table.add(name if name != "." else "the game folder", problems, texts[0].split("\n")[0] if texts else "none",
-                  report["exit"])
+                  report["exit"], whole)
     return table.finish()
 
 
@@ -483,6 +537,8 @@ def power_cut_problems(traced, game_real, exe_name):
                 standing[paths[0]] = standing[paths[0]][:3] + (t,)
             continue
         source, target = paths
+        if KEPT.search(target):   # an old file the commit moves aside: its bytes are on the disk already
+            continue
         before = [f for f, path in flushes if path == source and f <= t]
         standing[target] = (t, source, max(before) if before else None, None)
     for target, (t, source, flushed, removed) in sorted(standing.items(), key=lambda item: item[1][0]):
@@ -535,9 +591,9 @@ def case_flush_order(bench):
         table.add(name, row_problems, source, how)
     if problems:
         table.add("the folder's entries", problems, "-", "-")
-    # 17 files and 2 archives from 1.0.0, the 12 queued ones removed again.
-    if len(rows) < 19:
-        table.add("renames seen", ["%d renames into the game folder, expected 19" % len(rows)], "-", "-")
+    # 5 files and 2 archives from 1.0.0: the queued files never take their names.
+    if len(rows) < 7:
+        table.add("renames seen", ["%d renames into the game folder, expected 7" % len(rows)], "-", "-")
     return table.finish()
 
 

@@ -24,7 +24,7 @@ points=(
   "CREATE:Tidewar.exe~ the-first-side-file"
   "MOVED_TO:Fonts.zgf a-commit"
   "CREATE:Maps.tmp the-temporary-archive"
-  "DELETE:TurnBanner4.zgp the-last-delete-row"
+  "DELETE:TurnBanner4.zgp~ the-last-delete-row"
 )
 kinds="system copy folder"
 
@@ -93,15 +93,24 @@ restore() {
 }
 
 # torn_problems: each entry of the real folder is the old release's or the new one's, or a queued file as its
-# row wrote it (a run stopped between its queue rows and its delete rows leaves them); a side file or
-# temporary archive that the system could not remove (under Wine a removal goes by the file's first path,
-# which leads into the other folder) is left to the rerun, which must remove it.
+# row wrote it (a run stopped between its queue rows and its delete rows leaves them); a side file,
+# temporary archive or old file the commit kept aside that the system could not remove or put back (under
+# Wine a removal goes by the file's first path, which leads into the other folder) is left to the rerun,
+# which must finish it; so is a name a kept file keeps, missing because the swap came between the two
+# renames of its file.
 torn_problems() {
   local line name
   while read -r line; do
-    case $line in *" is neither old nor new") ;; *) continue ;; esac
-    name=${line% is neither old nor new}
-    case $name in *~ | *~[0-9][0-9][0-9] | *.tmp | *.[0-9][0-9][0-9]) leftovers=$((leftovers + 1)); continue ;; esac
+    case $line in
+      *" is neither old nor new") name=${line% is neither old nor new} ;;
+      *" is gone") name=${line% is gone}; ls "$game" | grep -qxE -- "$name~old([0-9]{3})?" && continue ;;
+      *) continue ;;
+    esac
+    case $name in
+      *~ | *~[0-9][0-9][0-9] | *.tmp | *.[0-9][0-9][0-9] | *~old | *~old[0-9][0-9][0-9] | *~del | *~del[0-9][0-9][0-9])
+        leftovers=$((leftovers + 1))
+        continue ;;
+    esac
     problems+=("$line")
   done < <("$judge" old-or-new "$template_state" "$reference" "$game" "$payloads")
 }
@@ -133,10 +142,13 @@ for entry in "${points[@]}"; do
     torn_problems
     if completed; then
       outcome="completed"
-      final_problems "$reference" ""
+      # Swapped in the commit's last instant, the kept old files it could not remove are the rerun's.
+      final_problems "$reference" "$(cd "$game" && ls | grep -E '~(old|del)([0-9]{3})?$' | tr '\n' ' ')"
     elif clear_error && boxes | grep -qF "$moved_box"; then
       outcome="error: $(boxes | cut -c1-36)"
-      old_release_problems "$template"
+      # Swapped inside the commit, what it had put in place cannot be put back through names that lead
+      # elsewhere: the old program stays, so the rerun does every row again.
+      old_program_problems "$template"
     else
       outcome="boxes: $(boxes | tr '\n' ' ' | cut -c1-36)"
       problems+=("neither the completion nor the folder's error: $(boxes | tr '\n' ' ')")

@@ -207,9 +207,21 @@ final_problems() {
     problems+=("the game folder differs from an undisturbed update: $(head -n 6 <<<"$got" | tr '\n' ';')")
 }
 
-# old_release_problems TEMPLATE: the old program is still the game's executable.
-old_release_problems() {
+# old_program_problems TEMPLATE: the old program is still the game's executable (so the next run knows the
+# old release and does every row again).
+old_program_problems() {
   cmp -s "$1/Tidewar.exe" "$game/Tidewar.exe" || problems+=("Tidewar.exe is not the old release")
+}
+
+# old_release_problems TEMPLATE [SKIP]: a run that failed left the old release byte for byte, as the judge
+# sees it: every file of TEMPLATE as it was, and nothing beside them but the names in SKIP (what the case
+# put there itself).
+old_release_problems() {
+  local got before=$root/logs/old-release.snapshot
+  "$judge" snapshot "$1" >"$before" || { problems+=("no snapshot of $1"); return; }
+  # shellcheck disable=SC2086 # SKIP is a list of names
+  got=$("$judge" same "$before" "$game" ${2:-}) ||
+    problems+=("the game folder is not the old release: $(head -n 6 <<<"$got" | tr '\n' ';')")
 }
 
 # record LABEL: one row of the table, from problems.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Things a user without administrator rights can leave in the game folder before the elevated update runs:
-# a symlink, a hard link and a dangling symlink at every side-file and temporary name the run uses and at
-# each target's name, a directory at each side-file and temporary name, and the game folder itself reached
+# a symlink, a hard link and a dangling symlink at every side-file, temporary and kept name the run uses and
+# at each target's name, a directory at each side-file, temporary and kept name, and the game folder itself reached
 # through a link (or a dangling one). Each case runs the real utility with a canary outside the folder
 # watched by inotify; it passes when nothing outside was read, created, written, moved or deleted, no game
 # file is a link or shares an inode, and the run completed over the state of an undisturbed update, or ended
@@ -43,6 +43,10 @@ for name in $temps; do
 done
 for name in $targets $archives; do
   for kind in symlink hardlink dangling; do cases+=("$kind $name target"); done
+done
+# The names under which the commit keeps the old archives it replaces until it ends.
+for name in $archives; do
+  for kind in symlink hardlink dangling directory; do cases+=("$kind $name~old kept"); done
 done
 if [ "$edition" = us ]; then
   cases+=("folder-symlink Game folder" "folder-dangling Game folder" "folder-drive Game folder")

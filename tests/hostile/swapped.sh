@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Things swapped in the game folder while the elevated update runs, by a watcher on the Linux side that acts
 # on the run's own changes: the waiting new program (Tidewar.exe~) moved away and a link put at its name once
-# the first rebuild begins, and a queued file replaced, right after its row gave it its name, by a symlink
-# to a file outside, a hard link to it, or other bytes (written into it, or moved over it). Each case passes
+# the first rebuild begins, and a queued file (which waits beside its name, "FM_049_Border.zgm~", until the
+# commit) replaced, once its row has written it, by a symlink to a file outside, a hard link to it, or other
+# bytes (written into it, or moved over it). Each case passes
 # when the archive holds only what the run wrote or the run refused without "updated" over the old archive,
 # nothing outside was read, written, moved or removed, and a rerun (the swapped thing removed) completes.
 #   swapped.sh EDITION --build WIN32_BUILD --source SOURCE    (EDITION: us or intl)
@@ -19,17 +20,17 @@ installation "$edition"
 cases=(
   "symlink Tidewar.exe~ CREATE:Maps.tmp -"
   "hardlink Tidewar.exe~ CREATE:Maps.tmp -"
-  "symlink FM_049_Border.zgm MOVED_TO:FM_049_Border.zgm Maps"
-  "hardlink FM_049_Border.zgm MOVED_TO:FM_049_Border.zgm Maps"
-  "written FM_049_Border.zgm MOVED_TO:FM_049_Border.zgm Maps"
-  "moved FM_049_Border.zgm MOVED_TO:FM_049_Border.zgm Maps"
+  "symlink FM_049_Border.zgm~ CREATE:FM_052_Border.zgm~ Maps"
+  "hardlink FM_049_Border.zgm~ CREATE:FM_052_Border.zgm~ Maps"
+  "written FM_049_Border.zgm~ CREATE:FM_052_Border.zgm~ Maps"
+  "moved FM_049_Border.zgm~ CREATE:FM_052_Border.zgm~ Maps"
 )
 if [ "$edition" = us ]; then
   cases+=(
-    "symlink TurnBanner0.zgp MOVED_TO:TurnBanner0.zgp Pics"
-    "hardlink TurnBanner0.zgp MOVED_TO:TurnBanner0.zgp Pics"
-    "written TurnBanner0.zgp MOVED_TO:TurnBanner0.zgp Pics"
-    "moved TurnBanner0.zgp MOVED_TO:TurnBanner0.zgp Pics"
+    "symlink TurnBanner0.zgp~ CREATE:TurnBanner1.zgp~ Pics"
+    "hardlink TurnBanner0.zgp~ CREATE:TurnBanner1.zgp~ Pics"
+    "written TurnBanner0.zgp~ CREATE:TurnBanner1.zgp~ Pics"
+    "moved TurnBanner0.zgp~ CREATE:TurnBanner1.zgp~ Pics"
   )
 fi
 
@@ -99,7 +100,7 @@ for entry in "${cases[@]}"; do
     final_problems "$reference" "$skip"
   elif clear_error; then
     outcome="error: $(boxes | cut -c1-36)"
-    old_release_problems "$template"
+    old_release_problems "$template" "$name"
     if [ "$archive" != - ]; then
       [ "$(archive_digest "$game/$archive.zgf")" = "$(archive_digest "$template/$archive.zgf")" ] ||
         problems+=("$archive.zgf is not the old archive")

@@ -2,7 +2,6 @@
 // the Wine test program over the Win32 code.
 #include "edge_contract.h"
 #include "files.h"
-#include "held_file.h"
 #include "log_file.h"
 #include "streams.h"
 #include "test_files.h"
@@ -40,14 +39,22 @@ const EdgeCase kEdgeCases[] = {
     // kill from outside is not the twin's to see.
     {"GoneWhenTheProcessExits",         PLANT_NOTHING,   CALL_GONE_AT_EXIT,       1, -1, "none",               SIDE_BOTH},
     {"GoneWhenTheProcessIsKilled",      PLANT_NOTHING,   CALL_GONE_AT_KILL,       1, -1, "none",               SIDE_BOTH},
-    // Held files: read through the handle, and never taken for what now holds their name.
-    {"HeldCommitKeepsItOpen",           PLANT_NOTHING,   CALL_COMMIT_HELD,        1, -1, "file 1 new bytes",   SIDE_BOTH},
-    {"HeldCommitReplacesSymlink",       PLANT_SYMLINK,   CALL_COMMIT_HELD,        1, -1, "file 1 new bytes",   SIDE_BOTH},
-    {"HeldDeleteRemovesIt",             PLANT_NOTHING,   CALL_HELD_DELETE,        1, -1, "none",               SIDE_BOTH},
-    {"HeldSeesItsNameReplaced",         PLANT_NOTHING,   CALL_HELD_NAME_REPLACED, 1, -1, "file 1 other bytes", SIDE_BOTH},
-    {"HeldSeesAnOutsideWrite",          PLANT_NOTHING,   CALL_HELD_WRITTEN_OUTSIDE, 1, -1, "file 1 other bytes", SIDE_BOTH},
+    // Prepared files: read through the handle before the commit, and changes from outside told.
+    {"PreparedReadsThroughItsHandle",   PLANT_NOTHING,   CALL_PREPARED_READ,      1, -1, "none",               SIDE_BOTH},
+    {"PreparedSeesAnOutsideWrite",      PLANT_NOTHING,   CALL_PREPARED_WRITTEN_OUTSIDE, 1, -1, "none",         SIDE_BOTH},
     // Only Windows' sharing keeps other programs out; the host has no such rule to hold.
-    {"HeldShutsOutOtherPrograms",       PLANT_NOTHING,   CALL_HELD_SHUTS_OUT,     1, -1, "file 1 new bytes",   SIDE_WINE},
+    {"PreparedShutsOutOtherPrograms",   PLANT_NOTHING,   CALL_PREPARED_SHUTS_OUT, 1, -1, "none",               SIDE_WINE},
+    // The commit's kept files: only a regular file of the folder moves aside, and comes back.
+    {"MoveAsideAndBackFile",            PLANT_FILE,      CALL_MOVE_ASIDE_AND_BACK, 1, 0, "file 1 old bytes",  SIDE_BOTH},
+    {"MoveAsideAndBackReadOnlyFile",    PLANT_READ_ONLY, CALL_MOVE_ASIDE_AND_BACK, 1, 0, "file 1 old bytes",  SIDE_BOTH},
+    {"MoveAsideNothing",                PLANT_NOTHING,   CALL_MOVE_ASIDE_AND_BACK, 0, 0, "none",              SIDE_BOTH},
+    {"MoveAsideLeavesSymlink",          PLANT_SYMLINK,   CALL_MOVE_ASIDE_AND_BACK, 0, 0, "link",              SIDE_BOTH},
+    {"MoveAsideLeavesHardLink",         PLANT_HARD_LINK, CALL_MOVE_ASIDE_AND_BACK, 0, 0, "file 2 secret",     SIDE_BOTH},
+    {"MoveAsideLeavesDirectory",        PLANT_DIRECTORY, CALL_MOVE_ASIDE_AND_BACK, 0, 0, "dir",               SIDE_BOTH},
+    {"NameTakenNothing",                PLANT_NOTHING,   CALL_NAME_TAKEN,         0, -1, "none",               SIDE_BOTH},
+    {"NameTakenFile",                   PLANT_FILE,      CALL_NAME_TAKEN,         1, -1, "file 1 old bytes",   SIDE_BOTH},
+    {"NameTakenDanglingLink",           PLANT_DANGLING,  CALL_NAME_TAKEN,         1, -1, "link",               SIDE_BOTH},
+    {"NameTakenDirectory",              PLANT_DIRECTORY, CALL_NAME_TAKEN,         1, -1, "dir",                SIDE_BOTH},
     // Checked files: acted on only when the name shows a regular file of the folder with one link.
     {"RemoveFile",                      PLANT_FILE,      CALL_REMOVE,             1,  0, "none",               SIDE_BOTH},
     {"RemoveReadOnlyFile",              PLANT_READ_ONLY, CALL_REMOVE,             1,  0, "none",               SIDE_BOTH},
@@ -155,20 +162,15 @@ int SealAndCommit(TransientFile* file, const std::string& target)
     return TransientFileCommit(file, target.c_str());
 }
 
-// The new bytes committed held at the name; null when that failed.
-HeldFile* CommittedHeld(const Place& place)
+// The new bytes written at the name and sealed, as a row prepares them; null when that failed.
+TransientFile* Prepared(const Place& place)
 {
-    TransientFile* file = Written(place.beside);
-    HeldFile* held = nullptr;
-    if (file == nullptr)
-        return nullptr;
-    if (!TransientFileSeal(file, kNewSize)) {
+    TransientFile* file = Written(place.name);
+    if (file != nullptr && !TransientFileSeal(file, kNewSize)) {
         TransientFileDiscard(file);
         return nullptr;
     }
-    if (!TransientFileCommitHeld(file, place.name.c_str(), &held))
-        return nullptr;
-    return held;
+    return file;
 }
 
 std::string ReadAll(FILE* stream)
@@ -182,9 +184,9 @@ std::string ReadAll(FILE* stream)
     return bytes;
 }
 
-std::string ReadThrough(const HeldFile* held)
+std::string ReadThrough(const TransientFile* file)
 {
-    FILE* stream = HeldFileRead(held);
+    FILE* stream = TransientFileRead(file);
     return stream != nullptr ? ReadAll(stream) : "<no stream>";
 }
 
@@ -199,18 +201,6 @@ int Call(const EdgeCase& row, const Place& place, int* inTheWay)
     }
     case CALL_COMMIT:
         return SealAndCommit(Written(place.beside), place.name);
-    case CALL_COMMIT_HELD: {
-        HeldFile* held = CommittedHeld(place);
-        if (held == nullptr)
-            return 0;
-        EXPECT_STREQ(name, HeldFilePath(held));
-        EXPECT_EQ(1, HeldFileUnchanged(held));
-        EXPECT_EQ(1, HeldFileIsAtItsName(held));
-        EXPECT_EQ(kNewBytes, ReadThrough(held));
-        EXPECT_EQ(kNewBytes, ReadThrough(held)) << "each reading starts from the first byte";
-        HeldFileRelease(held);
-        return 1;
-    }
     case CALL_WRITE_AT: {
         TransientFile* file = TransientFileCreateNew(place.beside.c_str(), 0, nullptr);
         if (file == nullptr)
@@ -260,42 +250,48 @@ int Call(const EdgeCase& row, const Place& place, int* inTheWay)
     case CALL_GONE_AT_EXIT:
     case CALL_GONE_AT_KILL:
         return EdgeChild(place.name, row.call == CALL_GONE_AT_KILL);
-    case CALL_HELD_DELETE: {
-        HeldFile* held = CommittedHeld(place);
-        if (held == nullptr)
+    case CALL_PREPARED_READ: {
+        TransientFile* file = Prepared(place);
+        if (file == nullptr)
             return 0;
-        HeldFileDelete(held);
-        return 1;
+        uint32_t size = 0;
+        int32_t written = 0;
+        EXPECT_EQ(1, TransientFileFacts(file, &size, &written));
+        EXPECT_EQ(kNewSize, size);
+        EXPECT_EQ(kNewBytes, ReadThrough(file));
+        EXPECT_EQ(kNewBytes, ReadThrough(file)) << "each reading starts from the first byte";
+        int unchanged = TransientFileUnchanged(file);
+        TransientFileDiscard(file);
+        return unchanged;
     }
-    case CALL_HELD_NAME_REPLACED: {
-        HeldFile* held = CommittedHeld(place);
-        if (held == nullptr)
-            return 0;
-        EXPECT_TRUE(EdgeOutsideMove(place.name, place.game + "Moved.dat"));
-        EXPECT_TRUE(EdgeOutsideWrite(place.name, "other bytes"));
-        int seen = !HeldFileIsAtItsName(held);
-        EXPECT_EQ(kNewBytes, ReadThrough(held)) << "read through its handle, not its name";
-        HeldFileDelete(held);
-        EXPECT_EQ("file 1 new bytes", EdgeDescribe(place.game + "Moved.dat"));
-        return seen;
-    }
-    case CALL_HELD_WRITTEN_OUTSIDE: {
-        HeldFile* held = CommittedHeld(place);
-        if (held == nullptr)
+    case CALL_PREPARED_WRITTEN_OUTSIDE: {
+        TransientFile* file = Prepared(place);
+        if (file == nullptr)
             return 0;
         EXPECT_TRUE(EdgeOutsideWrite(place.name, "other bytes"));
-        int seen = !HeldFileUnchanged(held) && !HeldFileIsAtItsName(held);
-        HeldFileDelete(held);
+        int seen = !TransientFileUnchanged(file);
+        TransientFileDiscard(file);
         return seen;
     }
-    case CALL_HELD_SHUTS_OUT: {
-        HeldFile* held = CommittedHeld(place);
-        if (held == nullptr)
+    case CALL_PREPARED_SHUTS_OUT: {
+        TransientFile* file = Prepared(place);
+        if (file == nullptr)
             return 0;
         int shut = !EdgeOtherOpens(place.name, false) && !EdgeOtherOpens(place.name, true);
-        HeldFileRelease(held);
+        TransientFileDiscard(file);
         return shut;
     }
+    case CALL_MOVE_ASIDE_AND_BACK: {
+        MoveAsideResult moved = MoveGameFileAside(name, place.beside.c_str());
+        *inTheWay = moved == MOVE_ASIDE_TAKEN;
+        if (moved != MOVE_ASIDE_DONE)
+            return 0;
+        EXPECT_EQ("none", EdgeDescribe(place.name));
+        EXPECT_NE("none", EdgeDescribe(place.beside)) << "kept beside";
+        return PutGameFileBack(place.beside.c_str(), name);
+    }
+    case CALL_NAME_TAKEN:
+        return NameIsTaken(name);
     case CALL_REMOVE:
         return RemoveGameFile(name, inTheWay);
     case CALL_REPLACEABLE:

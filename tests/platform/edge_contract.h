@@ -34,33 +34,35 @@ enum EdgePlanted {
 
 // The call. The bytes a call writes are "new bytes".
 enum EdgeCall {
-    CALL_CREATE_NEW,             // TransientFileCreateNew at the name (*taken as inTheWay), then discarded
-    CALL_COMMIT,                 // a transient file beside it, written, sealed and committed to the name
-    CALL_COMMIT_HELD,            // the same, held: its path, unchanged, at its name, read through it, let go
-    CALL_WRITE_AT,               // written, overwritten at its start, written on, sealed, committed
-    CALL_SEAL_SHORT,             // sealed with one byte more expected than written, then discarded
-    CALL_COMMIT_UNFLUSHED,       // as CALL_COMMIT, sealed without a flush (TransientFileSealUnflushed)
-    CALL_SEAL_UNFLUSHED_SHORT,   // as CALL_SEAL_SHORT, sealed without a flush
-    CALL_DISCARD,                // created at the name, written, discarded
-    CALL_COMMIT_AFTER_SWAP,      // before the commit, a program outside moves the transient file away and
-                                 // puts other bytes at its name
-    CALL_GONE_AT_EXIT,           // a child process creates it at the name, writes and exits
-    CALL_GONE_AT_KILL,           // a child process creates it at the name, writes and is killed
-    CALL_HELD_DELETE,            // committed held at the name, then HeldFileDelete
-    CALL_HELD_NAME_REPLACED,     // committed held; outside, moved away and other bytes put at the name;
-                                 // still read through its handle; HeldFileDelete leaves the other file
-    CALL_HELD_WRITTEN_OUTSIDE,   // committed held; outside, its bytes replaced in place; HeldFileDelete
-    CALL_HELD_SHUTS_OUT,         // committed held; another program's open for writing or deleting fails
-    CALL_REMOVE,                 // RemoveGameFile
-    CALL_REPLACEABLE,            // FileIsReplaceable
-    CALL_REPLACEABLE_IN_USE,     // FileIsReplaceable while another program has it open, sharing nothing
-    CALL_OPEN_GAME_FILE,         // StreamOpenGameFile: 1 when a stream reads the name's bytes
-    CALL_FLUSH_FOLDER,           // FlushFolderOf
-    CALL_LOG_LINES,              // LogFileOpen, a UTF-8 line and a local one, LogFileClose
-    CALL_LOG_LONG_LINE,          // a line 100 bytes longer than LOG_LINE_ROOM: 1 when it is cut to it
-    CALL_READ_VALUE,             // ReadRegistryValue of "File" into 12 bytes: its status
-    CALL_READ_VALUE_ROOMY,       // the same into 13 bytes
-    CALL_WRITE_VALUES,           // WriteRegistryValues of a binary and a string value: 1 when both read back
+    CALL_CREATE_NEW,                 // TransientFileCreateNew at the name (*taken as inTheWay), then discarded
+    CALL_COMMIT,                     // a transient file beside it, written, sealed and committed to the name
+    CALL_WRITE_AT,                   // written, overwritten at its start, written on, sealed, committed
+    CALL_SEAL_SHORT,                 // sealed with one byte more expected than written, then discarded
+    CALL_COMMIT_UNFLUSHED,           // as CALL_COMMIT, sealed without a flush (TransientFileSealUnflushed)
+    CALL_SEAL_UNFLUSHED_SHORT,       // as CALL_SEAL_SHORT, sealed without a flush
+    CALL_DISCARD,                    // created at the name, written, discarded
+    CALL_COMMIT_AFTER_SWAP,          // before the commit, a program outside moves the transient file away and
+                                     // puts other bytes at its name
+    CALL_GONE_AT_EXIT,               // a child process creates it at the name, writes and exits
+    CALL_GONE_AT_KILL,               // a child process creates it at the name, writes and is killed
+    CALL_PREPARED_READ,              // written at the name and sealed; read through its handle twice, its size
+                                     // and its being unchanged asked; discarded
+    CALL_PREPARED_WRITTEN_OUTSIDE,   // written and sealed; outside, its bytes replaced in place: 1 when it says
+                                     // it changed; discarded
+    CALL_PREPARED_SHUTS_OUT,         // written and sealed; another program's open for writing or deleting fails
+    CALL_MOVE_ASIDE_AND_BACK,        // MoveGameFileAside beside it (*inTheWay: the kept name was taken), then,
+                                     // when it moved, PutGameFileBack: 1 when both did
+    CALL_NAME_TAKEN,                 // NameIsTaken
+    CALL_REMOVE,                     // RemoveGameFile
+    CALL_REPLACEABLE,                // FileIsReplaceable
+    CALL_REPLACEABLE_IN_USE,         // FileIsReplaceable while another program has it open, sharing nothing
+    CALL_OPEN_GAME_FILE,             // StreamOpenGameFile: 1 when a stream reads the name's bytes
+    CALL_FLUSH_FOLDER,               // FlushFolderOf
+    CALL_LOG_LINES,                  // LogFileOpen, a UTF-8 line and a local one, LogFileClose
+    CALL_LOG_LONG_LINE,              // a line 100 bytes longer than LOG_LINE_ROOM: 1 when it is cut to it
+    CALL_READ_VALUE,                 // ReadRegistryValue of "File" into 12 bytes: its status
+    CALL_READ_VALUE_ROOMY,           // the same into 13 bytes
+    CALL_WRITE_VALUES,               // WriteRegistryValues of a binary and a string value: 1 when both read back
 };
 
 struct EdgeCase {

@@ -8,6 +8,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -102,6 +103,34 @@ int FileIsReplaceable(const char* path)
         return errno == EACCES;   // read-only: cleared when it is replaced
     close(descriptor);
     return 1;
+}
+
+MoveAsideResult MoveGameFileAside(const char* path, const char* keptPath)
+{
+    if (TwinCallFails(TWIN_CALL_RENAME) || !GameFolderInPlace())
+        return MOVE_ASIDE_FAILED;
+    struct stat info;
+    if (lstat(path, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1)
+        return MOVE_ASIDE_NONE;
+    if (renameat2(AT_FDCWD, path, AT_FDCWD, keptPath, RENAME_NOREPLACE) == 0)
+        return MOVE_ASIDE_DONE;
+    return errno == EEXIST ? MOVE_ASIDE_TAKEN : MOVE_ASIDE_FAILED;
+}
+
+// Counted, never failed: it undoes a rename the run made a moment before, where the sweep's faults stand
+// for the first rename the system refuses.
+int PutGameFileBack(const char* keptPath, const char* path)
+{
+    TwinCallFails(TWIN_CALL_OTHER);
+    struct stat info;
+    return lstat(keptPath, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 && rename(keptPath, path) == 0;
+}
+
+int NameIsTaken(const char* path)
+{
+    TwinCallFails(TWIN_CALL_OTHER);
+    struct stat info;
+    return lstat(path, &info) == 0;
 }
 
 int FlushFolderOf(const char* path)

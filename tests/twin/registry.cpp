@@ -144,3 +144,30 @@ void WriteRegistryValues(RegistryRoot root, const char* subKey, const RegistryVa
                                  values[i].size);
     }
 }
+
+void SaveRegistryValue(RegistryRoot root, const char* subKey, const char* valueName, SavedRegistryValue* saved)
+{
+    TwinCallFails(TWIN_CALL_OTHER);
+    memset(saved, 0, sizeof *saved);
+    if (!KeyExists(root, subKey))
+        return;
+    int tooLong;
+    long length = ReadValue(root, subKey, valueName, &saved->type, saved->data, sizeof saved->data, &tooLong);
+    saved->known = !tooLong;
+    saved->present = length >= 0;
+    saved->size = length >= 0 ? (uint32_t)length : 0;
+}
+
+// Putting back is counted, never failed: it undoes, in a key just written, what the run wrote a moment
+// before, where the sweep's faults stand for the first write the system refuses.
+void RestoreRegistryValue(RegistryRoot root, const char* subKey, const char* valueName, const SavedRegistryValue* saved)
+{
+    TwinCallFails(TWIN_CALL_OTHER);
+    char path[2 * PATH_SIZE];
+    if (!saved->known || !KeyExists(root, subKey) || !StorePath(root, subKey, valueName, path))
+        return;
+    if (saved->present)
+        TwinSetRegistryValue(root, subKey, valueName, saved->type, saved->data, saved->size);
+    else
+        unlink(path);
+}

@@ -21,6 +21,7 @@ struct TransientFile {
     FILE* stream;
     int failed;            // a write or a flush failed: the seal, or the commit of a file sealed ahead, fails too
     int sealedAhead;       // checked without its flush, which is still to be made
+    struct stat sealed;    // as it was at its seal
     TransientFile* next;   // the file opened before this one and still open
     char path[PATH_SIZE];
 };
@@ -139,21 +140,58 @@ int TransientFileSeal(TransientFile* file, uint64_t expectedSize)
     if (file->failed || ferror(file->stream) || fflush(file->stream) != 0 || fsync(fileno(file->stream)) != 0)
         return 0;
     TwinDiskNoteFile(TWIN_DISK_FLUSH, fileno(file->stream), nullptr);
-    struct stat info;
-    return !TwinCallFails(TWIN_CALL_SIZE) && fstat(fileno(file->stream), &info) == 0
-           && (uint64_t)info.st_size == expectedSize;
+    return !TwinCallFails(TWIN_CALL_SIZE) && fstat(fileno(file->stream), &file->sealed) == 0
+           && (uint64_t)file->sealed.st_size == expectedSize;
 }
 
 int TransientFileSealAhead(TransientFile* file, uint64_t expectedSize)
 {
     if (file->failed || ferror(file->stream) || fflush(file->stream) != 0)
         return 0;
-    struct stat info;
-    if (TwinCallFails(TWIN_CALL_SIZE) || fstat(fileno(file->stream), &info) != 0
-        || (uint64_t)info.st_size != expectedSize)
+    if (TwinCallFails(TWIN_CALL_SIZE) || fstat(fileno(file->stream), &file->sealed) != 0
+        || (uint64_t)file->sealed.st_size != expectedSize)
         return 0;
     file->sealedAhead = 1;
     return 1;
+}
+
+int TransientFileSettle(TransientFile* file)
+{
+    return FlushSealed(file);
+}
+
+FILE* TransientFileRead(const TransientFile* file)
+{
+    TwinCallFails(TWIN_CALL_OTHER);
+    if (fflush(file->stream) != 0)
+        return nullptr;
+    // A descriptor of its own, so that the reading position is the stream's alone.
+    char link[64];
+    snprintf(link, sizeof link, "/proc/self/fd/%d", fileno(file->stream));
+    int descriptor = open(link, O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return nullptr;
+    FILE* stream = fdopen(descriptor, "rb");
+    if (stream == nullptr)
+        close(descriptor);
+    return stream;
+}
+
+int TransientFileFacts(const TransientFile* file, uint32_t* size, int32_t* writeTime)
+{
+    struct stat info;
+    if (fstat(fileno(file->stream), &info) != 0 || info.st_size > 0xFFFFFFFF)
+        return 0;
+    *size = (uint32_t)info.st_size;
+    *writeTime = (int32_t)info.st_mtime;
+    return 1;
+}
+
+int TransientFileUnchanged(const TransientFile* file)
+{
+    struct stat now;
+    return fstat(fileno(file->stream), &now) == 0 && now.st_size == file->sealed.st_size
+           && now.st_ctim.tv_sec == file->sealed.st_ctim.tv_sec && now.st_ctim.tv_nsec == file->sealed.st_ctim.tv_nsec;
 }
 
 // The rename is by name: it is made only while the file's own name still leads to it, as Win32 checks
@@ -172,9 +210,11 @@ int TransientFileSealUnflushed(TransientFile* file, uint64_t expectedSize)
 {
     if (file->failed || ferror(file->stream) || fflush(file->stream) != 0)
         return 0;
-    struct stat info;
-    return !TwinCallFails(TWIN_CALL_SIZE) && fstat(fileno(file->stream), &info) == 0
-           && (uint64_t)info.st_size == expectedSize;
+    if (TwinCallFails(TWIN_CALL_SIZE) || fstat(fileno(file->stream), &file->sealed) != 0
+        || (uint64_t)file->sealed.st_size != expectedSize)
+        return 0;
+    file->sealedAhead = 1;   // nothing asks for its flush; should it take its name after all, its commit does
+    return 1;
 }
 
 int TransientFileCommit(TransientFile* file, const char* targetPath)
@@ -182,22 +222,6 @@ int TransientFileCommit(TransientFile* file, const char* targetPath)
     int renamed = PutInPlace(file, targetPath);
     int closed = CloseAndFree(file, !renamed);
     return renamed && closed;
-}
-
-int TransientFileCommitHeld(TransientFile* file, const char* targetPath, HeldFile** held)
-{
-    *held = nullptr;
-    if (!PutInPlace(file, targetPath)) {
-        CloseAndFree(file, 1);
-        return 0;
-    }
-    int copy = dup(fileno(file->stream));
-    if (copy >= 0) {
-        *held = HoldFile(copy, targetPath);
-        if (*held == nullptr)
-            close(copy);
-    }
-    return CloseAndFree(file, 0);
 }
 
 void TransientFileDiscard(TransientFile* file)

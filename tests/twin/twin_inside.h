@@ -2,7 +2,6 @@
 #ifndef TIDEWAR_TESTS_TWIN_TWIN_INSIDE_H
 #define TIDEWAR_TESTS_TWIN_TWIN_INSIDE_H
 
-#include "held_file.h"
 #include "twin.h"
 
 // Counts one call of this kind; 1 when the plan makes it fail. At a planned end, does what the system does
@@ -21,10 +20,6 @@ void TwinDiskNoteFile(TwinDiskKind kind, int descriptor, const char* path);
 void TwinDiskNoteName(TwinDiskKind kind, const char* path);
 void TwinDiskNoteRegistry(uint64_t root, const char* subKey, const char* valueName, uint32_t type, const void* data,
                           uint32_t size);
-
-// How transient_file.cpp turns a committed file's descriptor into a held file (held_file.cpp): takes over
-// descriptor (the file now at path); null, the descriptor left with the caller, on failure.
-HeldFile* HoldFile(int descriptor, const char* path);
 
 // Removes the name path while it leads to the file open as descriptor (a link there is not followed), and
 // 1 only when that file has no name left afterwards: the nearest POSIX has to a removal through the open

@@ -1,8 +1,10 @@
 // A fault at every call of a whole walk, on the host: the POSIX twin ends the process at call N (a forked
 // child killed there, with the files it left), or fails call N once, or fails it and every failable call
 // after it, for every N of a 1.0.0 walk and of an International walk. After each: every file entirely old
-// or entirely new and nothing left beside them; a walk that says it completed stands on the clean
-// update's state; and a plain rerun reaches that state. Prints the calls covered and the time taken.
+// or entirely new and nothing left beside them; a walk that failed left the old release byte for byte
+// (files and registry values); a kill left it whole (the old release or the clean update) unless it landed
+// inside the commit; a walk that says it completed stands on the clean update's state; and a plain rerun
+// reaches that state. Prints the calls covered, how many faults left a whole installation, and the time.
 #include "host_walk.h"
 #include "process_action.h"
 #include "twin.h"
@@ -49,6 +51,7 @@ struct Reference {
     FolderState before, after, loose;
     std::map<std::string, std::string> values;
     std::vector<unsigned char> kinds;   // kinds[n - 1]: the kind of call n of the clean walk
+    uint64_t commitFirst, commitLast;   // the calls of the commit: its first rename to its last rename or delete
 };
 
 struct Trial {
@@ -104,6 +107,60 @@ std::vector<std::string> FinalProblems(const Reference& reference, Trial trial, 
     return problems;
 }
 
+// A kill inside the commit may leave old files kept aside under "<name>~old" (with their name free, when it
+// landed between the two renames of a file): the folder as the rerun makes it of them before it looks at
+// the release, each kept old file back at its free name, the others gone.
+FolderState AsTheRerunFindsIt(const FolderState& now, const FolderState& before)
+{
+    FolderState finished = now;
+    for (const auto& file : now) {
+        const std::string& name = file.first;
+        if (name.size() < 4 || name.compare(name.size() - 4, 4, "~old") != 0)
+            continue;
+        std::string target = name.substr(0, name.size() - 4);
+        if (!before.count(target) || before.at(target) != file.second)
+            continue;
+        finished.erase(name);
+        if (!finished.count(target))
+            finished[target] = file.second;
+    }
+    return finished;
+}
+
+// How a fault's installation stands: the old release byte for byte, the clean update, or neither.
+enum Whole { WHOLE_NOT, WHOLE_OLD, WHOLE_NEW };
+
+Whole WholeState(const Reference& reference, const FolderState& now, const std::map<std::string, std::string>& values)
+{
+    if (now == reference.before && values.empty())
+        return WHOLE_OLD;
+    if (DifferencesFrom(now, reference.after).empty() && values == reference.values)
+        return WHOLE_NEW;
+    return WHOLE_NOT;
+}
+
+// The rule of the whole installation: a walk that failed leaves the old release; a kill leaves the old
+// release or the clean update, unless it landed inside the commit, whose renames alone may leave a mix.
+std::vector<std::string> WholeProblems(const Reference& reference, Trial trial, const WalkRecords& records, Whole whole)
+{
+    std::vector<std::string> problems;
+    if (trial.mode == TWIN_FAULT_END_PROCESS) {
+        bool inCommit = trial.call >= reference.commitFirst && trial.call <= reference.commitLast;
+        if (whole == WHOLE_NOT && !inCommit)
+            problems.push_back("a kill outside the commit left neither the old release nor the clean update");
+    } else if (!records.completed && whole != WHOLE_OLD) {
+        problems.push_back("a failed walk left other than the old release");
+    }
+    return problems;
+}
+
+// Faults tried and whole installations left, by fault mode (index TwinFaultMode).
+struct WholeTally {
+    std::atomic<size_t> tried[4];
+    std::atomic<size_t> whole[4];
+    std::atomic<size_t> inCommit;   // kills inside the commit that left a mix (the rerun finished each)
+};
+
 // Neighbouring trials mostly leave the same state, whose rerun a worker then makes once: the workers take
 // the trials in runs of this many, the next free run each time.
 enum { TRIALS_A_TURN = 16 };
@@ -112,6 +169,7 @@ enum { TRIALS_A_TURN = 16 };
 struct SweepCounters {
     std::atomic<size_t> next;
     std::atomic<size_t> reruns;
+    WholeTally tally;
 };
 
 // Tries the trials of each run it takes (shared->next); writes one line per problem to out.
@@ -131,14 +189,27 @@ void RunWorker(const Sweep& sweep, const Reference& reference, const std::vector
         WalkRecords records = WalkInChild(install, sweep.oldVersion, trial);
         FolderState now = ReadFolderState(install.game);
         std::map<std::string, std::string> values = PublisherValues(install);
-        std::map<std::string, char> standing = Standing(now, reference.before, reference.after, reference.loose);
+        bool inCommit = trial.mode == TWIN_FAULT_END_PROCESS && trial.call >= reference.commitFirst
+                        && trial.call <= reference.commitLast;
+        // A removal's outcome is not examined: a kept old file that could not go is left for the rerun.
+        bool keptMayStay = inCommit || FaultReaches(reference, trial, TWIN_CALL_DELETE);
+        FolderState finished = keptMayStay ? AsTheRerunFindsIt(now, reference.before) : now;
+        std::map<std::string, char> standing = Standing(finished, reference.before, reference.after, reference.loose);
         std::vector<std::string> problems = OldOrNewProblems(standing, reference.before, reference.after);
         if (trial.mode == TWIN_FAULT_END_PROCESS && records.completed)
             problems.push_back("the walk went on past its end");
         if (records.completed) {
-            for (const std::string& problem : FinalProblems(reference, trial, now, values))
+            for (const std::string& problem : FinalProblems(reference, trial, finished, values))
                 problems.push_back("updated over another state: " + problem);
         }
+        Whole whole = WholeState(reference, now, values);
+        for (const std::string& problem : WholeProblems(reference, trial, records, whole))
+            problems.push_back(problem);
+        shared->tally.tried[trial.mode]++;
+        if (whole != WHOLE_NOT)
+            shared->tally.whole[trial.mode]++;
+        else if (trial.mode == TWIN_FAULT_END_PROCESS)
+            shared->tally.inCommit++;
 
         // The state, and what FinalProblems allows for this fault, make the key.
         std::string key = std::to_string(FaultReaches(reference, trial, TWIN_CALL_DELETE))
@@ -186,6 +257,13 @@ void RunSweep(const Sweep& sweep)
         ASSERT_LT(calls, kinds.size());
         reference.kinds.assign(kinds.begin(), kinds.begin() + calls);
         reference.after = ReadFolderState(install.game);
+        reference.commitFirst = reference.commitLast = 0;
+        for (uint64_t n = 1; n <= calls; n++) {
+            if (reference.kinds[n - 1] == TWIN_CALL_RENAME && reference.commitFirst == 0)
+                reference.commitFirst = n;
+            if (reference.kinds[n - 1] == TWIN_CALL_RENAME || reference.kinds[n - 1] == TWIN_CALL_DELETE)
+                reference.commitLast = n;
+        }
         reference.values = PublisherValues(install);
         RemoveHostInstall(&install);
     }
@@ -229,6 +307,13 @@ void RunSweep(const Sweep& sweep)
         found.push_back(line);
     fclose(problems);
     size_t reruns = shared->reruns;
+    std::string wholeLine;
+    for (int mode = TWIN_FAULT_ONCE; mode <= TWIN_FAULT_END_PROCESS; mode++) {
+        wholeLine += (wholeLine.empty() ? "" : "; ") + std::string(kModeNames[mode]) + " "
+                     + std::to_string(shared->tally.whole[mode].load()) + " of "
+                     + std::to_string(shared->tally.tried[mode].load());
+    }
+    size_t mixedInCommit = shared->tally.inCommit;
     munmap(mapped, sizeof(SweepCounters));
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::string failable;
@@ -239,6 +324,10 @@ void RunSweep(const Sweep& sweep)
     }
     printf("host fault sweep, %s: %zu calls (failable: %s), %zu faults tried, %zu reruns, in %.1f s on %d workers\n",
            sweep.label, reference.kinds.size(), failable.c_str(), trials.size(), reruns, seconds, workers);
+    printf("host fault sweep, %s: whole afterwards (the old release or the clean update): %s; kills that left a "
+           "mix: %zu (calls %llu to %llu are the commit's)\n",
+           sweep.label, wholeLine.c_str(), mixedInCommit, (unsigned long long)reference.commitFirst,
+           (unsigned long long)reference.commitLast);
     std::string shown;
     for (size_t i = 0; i < found.size() && i < 40; i++)
         shown += found[i];

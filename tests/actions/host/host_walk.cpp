@@ -1,6 +1,7 @@
 #include "host_walk.h"
 #include "archive.h"
 #include "executor.h"
+#include "kept_files.h"
 #include "release_walks.h"
 #include "test_files.h"
 #include "twin.h"
@@ -94,6 +95,9 @@ int WalkRelease(const HostInstall& install, const char* version)
     FileProcessListFree();
     gCleanupList.count = 0;
     snprintf(gUpdate.currentVersion, sizeof gUpdate.currentVersion, "%s", version);
+    // As the run does before it looks at the release.
+    FinishKeptFiles(kUsActionTable);
+    FinishKeptFiles(kInternationalActionTable);
     return RunProcessActions(version[0] == '2' ? kInternationalActionTable : kUsActionTable);
 }
 

@@ -1,11 +1,14 @@
 // The whole walk of both editions' action tables on the host, over the POSIX twin, under ASan and UBSan:
 // every release that passes the gates, from its first row to the table's end, against the files, archive
 // entries, registry values, log lines, boxes and Notepad start it must leave.
+#include "archive.h"
 #include "archive_check.h"
+#include "executor.h"
 #include "host_walk.h"
 #include "release_walks.h"
 #include "test_files.h"
 #include "twin.h"
+#include "update.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +102,39 @@ TEST(HostWalkRerun, NoNotepadStillCompletes)
     WalkRecords records = ReadRecords(install);
     EXPECT_EQ(std::vector<std::string>{"10 1 Can't find NODEPAD.EXE to view ReadMePatch.txt!"}, records.boxes);
     EXPECT_TRUE(records.notepad.empty());
+    RemoveHostInstall(&install);
+}
+
+// A row that reads what an earlier row of the run prepared reads the prepared bytes: a rebuild of an
+// archive that an extract row wrote, and a second rebuild of the archive the first one wrote. A queued file
+// that a later delete row removes never takes its name; one that none removes does.
+TEST(HostWalkPrepared, ARowReadsWhatAnEarlierRowPrepared)
+{
+    static const ProcessAction kTable[] = {
+        {PA_EXTRACT | PA_COMPRESSED, "9.9.9", "Fonts.zgf", nullptr, nullptr, 103},
+        {PA_QUEUE, "9.9.9", "FM_049_Border.zgm", nullptr, nullptr, 113},
+        {PA_REBUILD, "9.9.9", "Fonts.zgf", nullptr, nullptr, 0},
+        {PA_QUEUE, "9.9.9", "FullOcean.zgm", nullptr, nullptr, 117},
+        {PA_REBUILD, "9.9.9", "Fonts.zgf", nullptr, nullptr, 0},
+        {PA_DELETE, "9.9.9", "FM_049_Border.zgm", nullptr, nullptr, 0},
+        {PA_END, nullptr, nullptr, nullptr, nullptr, 0},
+    };
+    HostInstall install = MakeHostInstall("prepared");
+    LayOutInstallation(install, {{"Fonts.zgf", "old fonts, no archive"}});
+    FileProcessListFree();
+    snprintf(gUpdate.currentVersion, sizeof gUpdate.currentVersion, "%s", "1.0.0");
+    ASSERT_EQ(1, RunProcessActions(kTable));
+
+    std::string fonts = PayloadFile("103-Fonts.zgf");
+    ArchiveContent expected = ArchiveContentOf(std::vector<uint8_t>(fonts.begin(), fonts.end()));
+    ASSERT_FALSE(expected.empty());
+    expected["FM_049_Border.zgm"] = PayloadFile("113-FM_049_Border.zgm");
+    expected["FullOcean.zgm"] = PayloadFile("117-FullOcean.zgm");
+    FolderFiles files = ReadFolder(install.game);
+    ExpectArchive(files, "Fonts.zgf", expected);
+    EXPECT_TRUE(files["FullOcean.zgm"] == PayloadFile("117-FullOcean.zgm"));
+    EXPECT_EQ(2u, files.size()) << "no loose, side, kept or temporary file beside them";
+    EXPECT_EQ(std::vector<std::string>{}, ReadRecords(install).boxes);
     RemoveHostInstall(&install);
 }
 

@@ -1,7 +1,8 @@
 // The merge against things put in the game folder by someone else, on the host under the sanitizers: a
-// queued file held by its row and then replaced, links and shared files at the names the merge reads or
+// queued file prepared by its row and then changed, links and shared files at the names the merge reads or
 // creates. Nothing outside the folder may be read, written or removed, and the old archive must stay.
 #include "archive.h"
+#include "../rebuild_in_place.h"
 #include "test_files.h"
 #include "zgf_fixture.h"
 #include "host_game.h"
@@ -40,19 +41,16 @@ protected:
         RemoveScratchGame(folder);
         RemoveScratchGame(outside + "/");
     }
-    // Writes Pend.zgm as a queue row does, through a transient file committed and held.
-    HeldFile* QueueHeld(const char* bytes)
+    // Prepares Pend.zgm as a queue row does: a transient file beside it, sealed and queued, never at its name.
+    TransientFile* QueuePrepared(const char* bytes)
     {
         std::string path = folder + "Pend.zgm";
         TransientFile* file = TransientFileCreateNew((path + "~").c_str(), 0, nullptr);
         EXPECT_NE(nullptr, file);
         size_t length = strlen(bytes);
         EXPECT_TRUE(TransientFileWrite(file, bytes, length) && TransientFileSeal(file, length));
-        HeldFile* held = nullptr;
-        EXPECT_TRUE(TransientFileCommitHeld(file, path.c_str(), &held));
-        EXPECT_NE(nullptr, held);
-        FileProcessListPushHeld("Pend.zgm", held);
-        return held;
+        FileProcessListPushPrepared(path.c_str(), file);
+        return file;
     }
     void ExpectUntouched()
     {
@@ -64,60 +62,67 @@ protected:
     std::string archive;
 };
 
-TEST_F(HostileMerge, AHeldFileIsMergedThroughItsHandleAndDeletedThroughIt)
-{
-    HeldFile* held = QueueHeld("new pending");
-    RebuildArchive("Maps.zgf");
-    std::string rebuilt = FileText(folder + "Maps.zgf");
-    EXPECT_NE(std::string::npos, rebuilt.find("new pending"));
-    EXPECT_EQ(std::string::npos, rebuilt.find("old pending"));
-    HeldFileDelete(held);
-    EXPECT_EQ(std::vector<std::string>{"Maps.zgf"}, FolderNames(folder));
-}
-
-// Whatever replaces the held file after its row, the rebuild ends with the read error before the archive
-// is touched, and reads nothing outside; the delete through the handle then leaves the replacement alone.
-TEST_F(HostileMerge, AHeldFileReplacedAfterItsRowEndsTheRebuild)
+// Whatever is put at the target's name after the row, the rebuild merges the bytes the row wrote, read
+// through the prepared file's handle, and reads nothing outside; a change to the prepared file itself (its
+// bytes or its own name, which only a program outside Windows' sharing can make) ends the rebuild with the
+// read error, the archive untouched.
+TEST_F(HostileMerge, APreparedFileIsMergedThroughItsHandleWhateverIsAtItsNames)
 {
     struct Row {
         const char* label;
-        void (*replace)(const std::string& name, const std::string& outside);
+        void (*change)(const std::string& name, const std::string& outside);
+        bool readError;
     };
     const Row rows[] = {
-        {"a symlink to a file outside",
+        {"a symlink to a file outside at its target's name",
          [](const std::string& name, const std::string& out) {
-             unlink(name.c_str());
              ASSERT_EQ(0, symlink((out + "/secret").c_str(), name.c_str()));
-         }},
-        {"a hard link to a file outside",
+         },
+         false},
+        {"a hard link to a file outside at its target's name",
          [](const std::string& name, const std::string& out) {
-             unlink(name.c_str());
              ASSERT_EQ(0, link((out + "/secret").c_str(), name.c_str()));
-         }},
-        {"other bytes written into it", [](const std::string& name, const std::string&) { WriteText(name, "forged"); }},
-        {"other bytes moved over it",
+         },
+         false},
+        {"other bytes moved over its own name",
          [](const std::string& name, const std::string& out) {
              WriteText(out + "/forged", "forged");
-             ASSERT_EQ(0, rename((out + "/forged").c_str(), name.c_str()));
-         }},
-        {"nothing: it was removed", [](const std::string& name, const std::string&) { unlink(name.c_str()); }},
+             ASSERT_EQ(0, rename((out + "/forged").c_str(), (name + "~").c_str()));
+         },
+         true},
+        {"its own name removed", [](const std::string& name, const std::string&) { unlink((name + "~").c_str()); },
+         true},
+        {"other bytes written into it",
+         [](const std::string& name, const std::string&) { WriteText(name + "~", "forged"); }, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         FileProcessListFree();
+        WriteText(folder + "Maps.zgf", archive);
+        TransientFile* file = QueuePrepared("new pending");
+        row.change(folder + "Pend.zgm", outside);
+        if (row.readError) {
+            EXPECT_EXIT(RebuildInPlace("Maps.zgf"), ::testing::ExitedWithCode(kFatalExitCodes[FATAL_READ]),
+                        "Read Error with .*Pend.zgm!");
+            ExpectUntouched();
+        } else {
+            RebuildInPlace("Maps.zgf");
+            std::string rebuilt = FileText(folder + "Maps.zgf");
+            EXPECT_NE(std::string::npos, rebuilt.find("new pending"));
+            EXPECT_EQ(std::string::npos, rebuilt.find("old pending"));
+            EXPECT_EQ(std::string::npos, rebuilt.find("secret"));
+            EXPECT_EQ("another user's secret", FileText(outside + "/secret"));
+        }
+        TransientFileDiscard(file);
+        FileProcessListFree();
         unlink((folder + "Pend.zgm").c_str());
-        HeldFile* held = QueueHeld("new pending");
-        row.replace(folder + "Pend.zgm", outside);
-        EXPECT_EXIT(RebuildArchive("Maps.zgf"), ::testing::ExitedWithCode(kFatalExitCodes[FATAL_READ]),
-                    "Read Error with .*Pend.zgm!");
-        HeldFileDelete(held);
-        ExpectUntouched();
+        unlink((folder + "Pend.zgm~").c_str());
         std::vector<std::string> names = FolderNames(folder);
-        EXPECT_EQ(0, std::count(names.begin(), names.end(), "Maps.tmp"));
+        EXPECT_EQ(std::vector<std::string>{"Maps.zgf"}, names);
     }
 }
 
-// A name queued alone (no held file) and the archive itself are read only when they are regular files of
+// A name queued alone (no prepared file) and the archive itself are read only when they are regular files of
 // the folder with one link.
 TEST_F(HostileMerge, LinksAtTheNamesItReadsAreRefused)
 {
@@ -148,7 +153,7 @@ TEST_F(HostileMerge, LinksAtTheNamesItReadsAreRefused)
         unlink(name.c_str());
         ASSERT_EQ(0, row.hard ? link(target.c_str(), name.c_str()) : symlink(target.c_str(), name.c_str()));
         FileProcessListPush("Pend.zgm");
-        EXPECT_EXIT(RebuildArchive("Maps.zgf"), ::testing::ExitedWithCode(kFatalExitCodes[row.error]), row.message);
+        EXPECT_EXIT(RebuildInPlace("Maps.zgf"), ::testing::ExitedWithCode(kFatalExitCodes[row.error]), row.message);
         EXPECT_EQ("another user's secret", FileText(outside + "/secret"));
         unlink(name.c_str());
     }
@@ -162,7 +167,7 @@ TEST_F(HostileMerge, TheTemporaryArchiveGoesAroundLinksAtItsNames)
     ASSERT_EQ(0, symlink((outside + "/secret").c_str(), (folder + "Maps.000").c_str()));
     WriteText(folder + "Pend.zgm", "pending");
     FileProcessListPush("Pend.zgm");
-    RebuildArchive("Maps.zgf");
+    RebuildInPlace("Maps.zgf");
     EXPECT_NE(std::string::npos, FileText(folder + "Maps.zgf").find("pending"));
     EXPECT_EQ((std::vector<std::string>{"secret"}), FolderNames(outside + "/"));
     EXPECT_EQ("another user's secret", FileText(outside + "/secret"));

@@ -1,6 +1,7 @@
 // The whole merge on the host, over the POSIX twin of the platform edge, under ASan and UBSan: the
 // scenario table, and every fatal exit with what it leaves on disk.
 #include "archive.h"
+#include "../rebuild_in_place.h"
 #include "fatal_cases.h"
 #include "host_game.h"
 #include "merge_scenarios.h"
@@ -62,7 +63,7 @@ protected:
     {
         WriteText(folder + "Maps.zgf", Text(DeliveredArchive(entries)));
     }
-    void Rebuild() { RebuildArchive("Maps.zgf"); }
+    void Rebuild() { RebuildInPlace("Maps.zgf"); }
     std::string folder;
 };
 
@@ -162,7 +163,7 @@ TEST_F(HostMerge, TargetTooLongForTheGameDirectoryEndsBeforeAnyWork)
             WriteText(folder + pending, "pending");
             FileProcessListPush(pending);
         }
-        EXPECT_EXIT(RebuildArchive(target.c_str()), ::testing::ExitedWithCode(kFatalExitCodes[FATAL_OPEN]),
+        EXPECT_EXIT(RebuildInPlace(target.c_str()), ::testing::ExitedWithCode(kFatalExitCodes[FATAL_OPEN]),
                     "Can't open t+!");
         EXPECT_EQ(before, FileText(folder + "Maps.zgf"));
         EXPECT_EQ(0, gCleanupList.count);

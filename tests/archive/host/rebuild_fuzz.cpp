@@ -3,6 +3,7 @@
 // against the archive rules and a plain model of the merge. A fatal exit must leave the old archive and
 // the loose files as they were and no temporary archive; a valid old archive must never end in one.
 #include "archive.h"
+#include "../rebuild_in_place.h"
 #include "test_files.h"
 #include "zgf_fixture.h"
 #include "twin.h"
@@ -107,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
             Check(name.find(".tmp") == std::string::npos, "a fatal exit left the temporary archive");
         return 0;
     }
-    RebuildArchive("Maps.zgf");
+    RebuildInPlace("Maps.zgf");
     Check(pushed.empty() || valid, "a damaged old archive was merged");
 
     std::string result = FileText(folder + "Maps.zgf");
