@@ -15,7 +15,7 @@ wineserver -k >/dev/null 2>&1
 wineserver -w >/dev/null 2>&1
 bench_init power-cut
 calls=fsync,fdatasync,rename,renameat,renameat2,unlink,unlinkat
-strace -f -ttt -y -e trace=$calls -o "$root/logs/server.trace" wineserver -f -p </dev/null >"$root/logs/server.log" 2>&1 &
+strace -f --seccomp-bpf -ttt -y -e trace=$calls -o "$root/logs/server.trace" wineserver -f -p </dev/null >"$root/logs/server.log" 2>&1 &
 tracer_pid=$!
 trap 'wineserver -k >/dev/null 2>&1; wait "$tracer_pid" 2>/dev/null' EXIT
 for _ in $(seq 1 100); do
