@@ -52,28 +52,41 @@ void OpenOutputFile(const char* fileName, OutputFile* output)
     if (!MakeGamePath(output->targetPath, fileName))
         PathTooLong(fileName);
     RequireGameFolder();
-    // An existing target that cannot be replaced later (in use, a directory) stops the run before it writes.
-    if (!FileIsReplaceable(output->targetPath))
+    // An existing target that cannot be replaced later (in use, a directory, a pipe or a socket) stops the
+    // run before it writes.
+    if (!FileIsReplaceable(output->targetPath)) {
+        if (FileIsSpecial(output->targetPath))
+            LogPrintf("%s is a pipe, a socket or a device, which cannot be replaced\n", fileName);
         CannotCreateOutput();
+    }
     // The side file is created new. Something at its name is never opened: a leftover of an earlier run (a
-    // regular file of the folder) is removed, anything else (a link, a directory) is gone around.
+    // regular file of the folder) is removed, anything else (a link, a directory, a pipe, a socket, whatever
+    // opening it gives) is gone around.
     char partialPath[PATH_SIZE];
     for (int number = 0; BesideFileName(output->targetPath, kTempSuffix, number, partialPath); number++) {
         int taken;
         output->partial = TransientFileCreateNew(partialPath, 0, &taken);
         if (output->partial != NULL)
             return;
-        if (!taken)
+        if (!taken) {
+            LogPrintf("Can't create %s\n", PathBaseName(partialPath));
             CannotCreateOutput();
+        }
         int inTheWay;
         if (RemoveGameFile(partialPath, &inTheWay)) {
             output->partial = TransientFileCreateNew(partialPath, 0, &taken);
             if (output->partial != NULL)
                 return;
         } else if (!inTheWay) {
-            CannotCreateOutput();   // a leftover of its own kind that cannot go (immutable, in use)
+            // A leftover of its own kind that cannot go (immutable, in use).
+            LogPrintf("Can't remove %s\n", PathBaseName(partialPath));
+            CannotCreateOutput();
         }
     }
+    char first[PATH_SIZE], last[PATH_SIZE];
+    if (BesideFileName(output->targetPath, kTempSuffix, 0, first)
+        && BesideFileName(output->targetPath, kTempSuffix, MAX_SIDE_FILE_NUMBER, last))
+        LogPrintf("%s to %s are all taken\n", PathBaseName(first), PathBaseName(last));
     CannotCreateOutput();
 }
 

@@ -10,6 +10,7 @@
 #include "game_folder.h"
 #include "processes.h"
 #include "publisher_values.h"
+#include "version_values.h"
 #include "run_mode.h"
 #include "update.h"
 
@@ -89,6 +90,14 @@ static ProcessActionTable EditionTable(void)
     return gUpdate.currentVersion[0] == '2' ? kInternationalActionTable : kUsActionTable;
 }
 
+// The release this update makes is in place, so every registry row ran before its executable took its name;
+// their values can still be lost with a server that died then. Written again, before the box, when so.
+static void ConvergeVersionValues(ProcessActionTable table)
+{
+    if (RestoreVersionValues(table))
+        LogPrintf("The version values were missing or different: written again\n");
+}
+
 int RunUpdate(HINSTANCE instance, int showCommand)
 {
     gUpdate.instance = instance;
@@ -135,7 +144,7 @@ int RunUpdate(HINSTANCE instance, int showCommand)
     }
     if (IsNewerThanUpdate(gUpdate.currentVersion)) {
         if (IsUpdatedRelease(gUpdate.currentVersion))
-            MarkUpdateDone(EditionTable());
+            ConvergeVersionValues(EditionTable());
         ShowBox(MB_ICONERROR, "This update is older than the current version of Tidewar.");
         return FinishRun(IsUpdatedRelease(gUpdate.currentVersion) ? OUTCOME_UP_TO_DATE : OUTCOME_NOT_APPLICABLE);
     }
@@ -157,7 +166,7 @@ int RunUpdate(HINSTANCE instance, int showCommand)
         return FinishRun(NotedRunFailure(OUTCOME_WRITE_FAILED));
     }
     if (!applies)   // the release this update makes: no registry row ran
-        MarkUpdateDone(table);
+        ConvergeVersionValues(table);
 
     ShowBox(MB_OK, "Tidewar is now updated!\nTo Exit click on the X in the upper right corner.");
     if (RunWaitsForUser()) {

@@ -16,7 +16,8 @@ void RemoveFile(const char* path);
 
 // 1 when nothing is at path, when what is there is a link or a name shared with another file (a rename
 // replaces only the name), or when the file there could be replaced: not in use by another program, and
-// not a directory. A read-only file counts as replaceable: its attribute is cleared when it is replaced.
+// not a directory nor a special file (FileIsSpecial). A read-only file counts as replaceable: its
+// attribute is cleared when it is replaced.
 int FileIsReplaceable(const char* path);
 
 // Moves the regular file of the game folder at path (checked on its handle, renamed through it) to
@@ -35,6 +36,10 @@ int PutGameFileBack(const char* keptPath, const char* path);
 
 // 1 when anything is at path, a dangling link included (which neither a search nor the attributes show).
 int NameIsTaken(const char* path);
+
+// 1 when a pipe, a socket or a device is at path, which under Wine no rename replaces and no removal
+// removes.
+int FileIsSpecial(const char* path);
 
 // Brings the entries of path's folder (the renames and removals done in it) to the disk; 0 on failure.
 int FlushFolderOf(const char* path);

@@ -4,10 +4,21 @@
 #ifndef TIDEWAR_PLATFORM_LOG_FILE_H
 #define TIDEWAR_PLATFORM_LOG_FILE_H
 
-// Opens the file at utf8Path (full, or relative to the current folder) for appending, creating it when
-// missing; a new file starts with the UTF-8 mark. Others may read and append meanwhile. 0 when it cannot
-// be opened.
-int LogFileOpen(const char* utf8Path);
+// Why a log file was refused: what is at its name.
+enum LogFileRefusal {
+    LOG_FILE_UNOPENABLE = 1,   // the system refused it (no such folder, no access, in use)
+    LOG_FILE_LINK,             // a link, a dangling one included: the log is never written through one
+    LOG_FILE_LINKED,           // a file that shares its data with another name (a hard link)
+    LOG_FILE_FOLDER,           // a directory
+    LOG_FILE_SPECIAL           // a pipe, a socket or a device
+};
+
+// Opens the file at utf8Path (full, or relative to the current folder) for appending, as the game's files
+// are opened: created new where nothing is at its name (never through a link), else opened without
+// following a link and used only when its handle shows a regular file with one link whose final path is
+// that name. A new file starts with the UTF-8 mark. Others may read and append meanwhile. 0 when it is
+// refused; *refusal (LOG_FILE_*) then says why.
+int LogFileOpen(const char* utf8Path, int* refusal);
 int LogFileIsOpen(void);
 void LogFileClose(void);
 

@@ -102,6 +102,8 @@ static int SetLogPath(RunOptions* options, const char* path, int truncated, cons
 {
     if (path[0] == '\0' || truncated || strlen(path) >= sizeof options->logPath)
         return UsageError(options, USAGE_NO_LOG_FILE, argument);
+    if (options->logPath[0] != '\0')
+        return UsageError(options, USAGE_LOG_TWICE, path);
     strcpy(options->logPath, path);
     return 1;
 }

@@ -13,8 +13,9 @@ enum {
 
 enum {
     USAGE_UNKNOWN_SWITCH = 1,
-    USAGE_NO_LOG_FILE = 2,     // /log without a file name, or one too long
-    USAGE_LOG_UNOPENABLE = 3   // set by the caller that could not open the log file
+    USAGE_NO_LOG_FILE = 2,      // /log without a file name, or one too long
+    USAGE_LOG_UNOPENABLE = 3,   // set by the caller that could not open the log file
+    USAGE_LOG_TWICE = 4         // /log given more than once: which file was meant is not known
 };
 
 // What the command line asks for. Arguments that are not switches are passed over.

@@ -5,9 +5,9 @@
 #include <stdio.h>
 #include <string.h>
 
-int RunLogOpen(const char* utf8Path)
+int RunLogOpen(const char* utf8Path, int* refusal)
 {
-    return LogFileOpen(utf8Path);
+    return LogFileOpen(utf8Path, refusal);
 }
 
 void RunLogClose(void)

@@ -3,8 +3,9 @@
 #ifndef TIDEWAR_RUN_RUN_LOG_H
 #define TIDEWAR_RUN_RUN_LOG_H
 
-// Opens the file for appending, creating it when missing; 0 when it cannot be opened.
-int RunLogOpen(const char* utf8Path);
+// Opens the file for appending, creating it when missing (platform/log_file.h); 0 when it is refused, with
+// *refusal (LOG_FILE_*) saying why.
+int RunLogOpen(const char* utf8Path, int* refusal);
 void RunLogClose(void);
 
 // Each of these writes nothing while no log file is open.

@@ -1,5 +1,6 @@
 #include "run_mode.h"
 #include "boxes.h"
+#include "log_file.h"
 #include "run_text.h"
 #include "run_log.h"
 
@@ -67,6 +68,23 @@ static void ShowUsage(const char* problem)
     ShowSystemBox(nullptr, problem[0] != '\0' ? BOX_ERROR : BOX_PLAIN, text);
 }
 
+// The line that says what is at a refused log file's name; empty when the system gave no more.
+static const char* RefusalLine(int refusal)
+{
+    switch (refusal) {
+    case LOG_FILE_LINK:
+        return "\nThere is a link at that name: the log is never written through one.";
+    case LOG_FILE_LINKED:
+        return "\nThe file at that name shares its data with another name (a hard link).";
+    case LOG_FILE_FOLDER:
+        return "\nThere is a folder at that name.";
+    case LOG_FILE_SPECIAL:
+        return "\nThere is a pipe, a socket or a device at that name.";
+    default:
+        return "";
+    }
+}
+
 int StartRun(const char* version, int* exitCode)
 {
     static char commandLine[32768 * 3];
@@ -81,10 +99,13 @@ int StartRun(const char* version, int* exitCode)
         snprintf(problem, sizeof problem, "No log file named after %s!", named);
     else if (!understood)
         snprintf(problem, sizeof problem, "Unknown switch: %s", named);
+    else if (!understood && gRunOptions.usageError == USAGE_LOG_TWICE)
+        snprintf(problem, sizeof problem, "Only one log file may be named, not also %s", named);
     // The log file records a usage error too, when it can be opened.
-    if (gRunOptions.logPath[0] != '\0' && !RunLogOpen(gRunOptions.logPath) && understood) {
+    int refusal = 0;
+    if (gRunOptions.logPath[0] != '\0' && !RunLogOpen(gRunOptions.logPath, &refusal) && understood) {
         Utf8ToLocal(gRunOptions.logPath, named, sizeof named);
-        snprintf(problem, sizeof problem, "Can't open the log file %s!", named);
+        snprintf(problem, sizeof problem, "Can't open the log file %s!%s", named, RefusalLine(refusal));
         gRunOptions.usageError = USAGE_LOG_UNOPENABLE;
     }
     RunLogHeader(version);

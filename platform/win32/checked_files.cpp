@@ -61,9 +61,12 @@ HANDLE OpenGameFile(const char* path, DWORD access, DWORD share, int* inTheWay)
         *inTheWay = 0;
     HANDLE handle = CreateFileA(path, access, share, NULL, OPEN_EXISTING, kCheckedOpenFlags, NULL);
     if (handle == INVALID_HANDLE_VALUE) {
-        // Under Wine a dangling link cannot be opened at all, yet it holds its name.
+        // Under Wine a dangling link cannot be opened at all, yet it holds its name, and a socket gives an
+        // error of its own; only a file in use, or one this user may not open, is a game file held back.
+        DWORD error = GetLastError();
         if (inTheWay != NULL)
-            *inTheWay = GetLastError() == ERROR_FILE_NOT_FOUND;
+            *inTheWay = error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED
+                        && error != ERROR_PATH_NOT_FOUND;
         return handle;
     }
     if (!HandleIsGameFile(handle, path)) {
@@ -73,6 +76,22 @@ HANDLE OpenGameFile(const char* path, DWORD access, DWORD share, int* inTheWay)
         return INVALID_HANDLE_VALUE;
     }
     return handle;
+}
+
+int SpecialFileAt(const char* path)
+{
+    HANDLE handle = CreateFileA(path, FILE_READ_ATTRIBUTES, SHARE_ALL, NULL, OPEN_EXISTING, kCheckedOpenFlags, NULL);
+    if (handle == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND && error != ERROR_SHARING_VIOLATION
+               && error != ERROR_ACCESS_DENIED;
+    }
+    // A FIFO opens under Wine and its standard information reads as a plain file's; the whole information,
+    // whose volume serial is dear, fails on it. (GetFileType would tell it as a pipe, but reads the file.)
+    BY_HANDLE_FILE_INFORMATION info;
+    int special = !GetFileInformationByHandle(handle, &info);
+    CloseHandle(handle);
+    return special;
 }
 
 int SameFile(HANDLE a, HANDLE b)

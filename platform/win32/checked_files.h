@@ -25,6 +25,10 @@ int HandleIsGameFile(HANDLE handle, const char* path);
 // dangling one included, a directory, a file with other links).
 HANDLE OpenGameFile(const char* path, DWORD access, DWORD share, int* inTheWay);
 
+// Whether a pipe, a socket or a device is at path: under Wine one that no call replaces or removes (a FIFO
+// opens as a pipe, a socket not at all).
+int SpecialFileAt(const char* path);
+
 // Whether two handles lead to the same file.
 int SameFile(HANDLE a, HANDLE b);
 

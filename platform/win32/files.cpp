@@ -14,8 +14,12 @@ int RemoveGameFile(const char* path, int* inTheWay)
     // Where the attribute cannot be cleared the removal is still tried: Wine removes a read-only file.
     ClearReadOnlyOf(handle, path);
     // Nothing is removed once the folder's name leads elsewhere than the held folder.
-    int marked = GameFolderInPlace() && SetDeleteDisposition(handle, TRUE);
+    int inPlace = GameFolderInPlace();
+    int marked = inPlace && SetDeleteDisposition(handle, TRUE);
     CloseHandle(handle);
+    // Under Wine a FIFO opens and reads as a plain file, but refuses the mark: it is in the way, as a link.
+    if (inPlace && !marked && inTheWay != NULL)
+        *inTheWay = SpecialFileAt(path);
     // Only the name's absence tells that the system carried the removal out (an immutable file stays).
     return marked && GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES;
 }
@@ -25,8 +29,15 @@ void RemoveFile(const char* path)
     RemoveGameFile(path, NULL);
 }
 
+int FileIsSpecial(const char* path)
+{
+    return SpecialFileAt(path);
+}
+
 int FileIsReplaceable(const char* path)
 {
+    if (SpecialFileAt(path))
+        return 0;   // Wine refuses to rename over a pipe or a socket, and to remove one
     int inTheWay;
     HANDLE probe = OpenGameFile(path, FILE_READ_ATTRIBUTES, SHARE_ALL, &inTheWay);
     if (probe == INVALID_HANDLE_VALUE) {

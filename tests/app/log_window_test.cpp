@@ -199,12 +199,13 @@ TEST_F(LogWindowTest, PaintsMessagesTogetherAtMostEvery100Ms)
     // After a quiet moment a message is painted before LogPrintf returns.
     Sleep(LOG_PAINT_INTERVAL_MS + 20);
     sListBoxPaints = 0;
+    DWORD painted = GetTickCount();   // no later than that paint, however slow the checks after it
     LogPrintf("#\n");
     EXPECT_EQ(1, sListBoxPaints);
     ExpectNewestLinePainted(list, 1, sCharWidth);
 
     // A burst of messages, past the bottom so that the list scrolls, waits for one paint of them all, which
-    // the window's checks make once the interval has passed.
+    // the window's checks make once the interval since the last paint has passed.
     DWORD burst = GetTickCount();
     for (int length = 2; length <= 30; length++)
         LogPrintf("%s\n", std::string(length, '#').c_str());
@@ -217,10 +218,11 @@ TEST_F(LogWindowTest, PaintsMessagesTogetherAtMostEvery100Ms)
     while (shown == 0 && GetTickCount() - burst < 2000) {
         KeepWindowAnswering();
         if (InkIn(list, row) > 0)
-            shown = GetTickCount() - burst;
+            shown = GetTickCount();
     }
-    EXPECT_GE(shown, (DWORD)LOG_PAINT_INTERVAL_MS - 16);   // less the tick's own granularity
-    EXPECT_LT(shown, 2000u);
+    ASSERT_NE(0u, shown);
+    EXPECT_GE(shown - painted, (DWORD)LOG_PAINT_INTERVAL_MS - 16);   // less the tick's own granularity
+    EXPECT_LT(shown - burst, 2000u);
     ExpectNewestLinePainted(list, 30, sCharWidth);
 
     // A box's owner shows every line behind it, however recent the last paint.

@@ -2,6 +2,7 @@
 // and prints the time; tools/bench-archive times passes over the same bytes beside it.
 #include "archive.h"
 #include "rebuild_in_place.h"
+#include "game_folder.h"
 #include "update.h"
 
 #include <windows.h>
@@ -75,6 +76,9 @@ static int Make(const char* folder, unsigned entries, unsigned entrySize, unsign
 static int Rebuild(const char* folder, unsigned entries, unsigned pending)
 {
     snprintf(gUpdate.destinationDir, sizeof gUpdate.destinationDir, "%s", folder);
+    // As a run does right after its lookup: the folder's final path is then taken once, not per file.
+    if (!GameFolderHold(folder))
+        return 0;
     for (unsigned p = 0; p < pending; p++) {
         char name[32];
         PendingName(name, p, entries, pending);

@@ -15,6 +15,9 @@
 
 static const std::string kRoot = "C:\\tidewar-e2e-responsive";
 static const std::string kGame = kRoot + "\\Game\\";
+// A copy of the stand-in Notepad of its own: the stand-in records its calls beside itself, and e2e.update
+// reads the shared one's record while this test runs.
+static const std::string kNotepad = kRoot + "\\notepad";
 static const char kDone[] = "Tidewar is now updated!\nTo Exit click on the X in the upper right corner.";
 
 // An old Maps.zgf of `mib` entries of 1 MiB and one of 64 MiB, their data holes: made at once and read
@@ -78,6 +81,9 @@ protected:
     {
         RemoveTree(kRoot);
         ASSERT_TRUE(MakeDirectories(kGame));
+        ASSERT_TRUE(MakeDirectories(kNotepad));
+        ASSERT_TRUE(CopyFileA((WindowsPathOf(TIDEWAR_STANDIN_NOTEPAD_UNIX) + "\\notepad.exe").c_str(),
+                              (kNotepad + "\\notepad.exe").c_str(), FALSE));
     }
     void TearDown() override
     {
@@ -109,8 +115,7 @@ TEST_F(Responsive, TheWindowAnswersThroughTheRebuildOfALargeArchive)
     ASSERT_TRUE(CreateProcessA(NULL, &command[0], NULL, NULL, TRUE, 0, NULL, NULL, &startup, &prober));
     CloseHandle(out);
 
-    std::string notepad = WindowsPathOf(TIDEWAR_STANDIN_NOTEPAD_UNIX);
-    DriverRun* run = RunUtility(kRoot.c_str(), notepad.c_str());
+    DriverRun* run = RunUtility(kRoot.c_str(), kNotepad.c_str());
     EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(prober.hProcess, 30000));
     CloseHandle(prober.hThread);
     CloseHandle(prober.hProcess);

@@ -387,7 +387,10 @@ TEST_F(Unattended, EveryOutcomeInEveryForm)
             if (done) {
                 EXPECT_EQ("1.3.3", DetectionValue());
                 std::vector<std::string> written = {"UpdateLevel"};   // a gate run writes nothing else
-                if (updates)
+                // The release this update makes, found without its version values (cleared here, as a dead
+                // server can lose them): they are written again.
+                bool madeRelease = c.exeSize == 467691 || c.exeSize == 471040;
+                if (updates || madeRelease)
                     written = {"UpdateLevel", "Version", "ZoneVersion"};
                 EXPECT_EQ(written, PublisherValueNames());
             } else {

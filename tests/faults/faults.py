@@ -5,7 +5,8 @@
 
 Cases: kill (a kill after every change in the game folder and inside each rebuild), full-disk (a small
 disk that runs out at successive writes), unwritable (each file the run replaces made immutable in turn),
-two-copies (two copies started together), flush-order (a power cut at any moment of the recorded system
+two-copies (two copies started together), server-kill (the wineserver killed at the first side file, at
+the temporary archives, after the last delete row and as each file takes its name), flush-order (a power cut at any moment of the recorded system
 calls cannot leave the new executable over a file or folder entry not yet on the disk). Each case prints a table of what it tried and exits 0 when every
 check passed, 1 when one failed, 77 when the case cannot run here. With --slice K/N, N runs side by side
 share a sweep out: the kill sweep tries only its kill points K, K+N, K+2N..., and the unwritable sweep its
@@ -24,9 +25,9 @@ import time
 
 import server_hold
 
-from fault_bench import (ALREADY_RUNNING, COMPLETION, FAILURE, IN_CREATE, IN_DELETE, IN_MOVED_TO, STRUCTURAL,
-                         Bench, Skip, box_texts, final_problems, judged, kill_at, kill_at_call, lay_out,
-                         old_installation, old_or_new_problems, parse_report, queued_files, record_events,
+from fault_bench import (ALREADY_RUNNING, COMPLETION, FAILURE, IN_CREATE, IN_DELETE, IN_MOVED_TO, PUBLISHER_KEY,
+                         STRUCTURAL, Bench, Skip, Watch, box_texts, final_problems, judged, kill_at, kill_at_call,
+                         lay_out, old_installation, old_or_new_problems, parse_report, queued_files, record_events,
                          rerun_problems, sizes, snapshot)
 
 
@@ -239,6 +240,95 @@ def case_kill(bench, at_creation=False, part=(1, 1)):
                   version_of(rerun))
     status = table.finish()
     print("kill sweep: %d points in %.0f s" % (len(points), time.monotonic() - started))
+    return status
+
+
+RESTORED = "The version values were missing or different: written again"
+# The run's own transient names: side files and temporary archives.
+TRANSIENT = re.compile(r"(~(\d{3,})?|\.tmp|\.\d{3,})$")
+
+
+def restart_server(bench, gently):
+    """A new server and services for the prefix: the old one ended gently (it saves the registry it holds)
+    or already killed, its programs then ended too."""
+    log = os.path.join(bench.root_unix, "wineserver.log")
+    bench.session("tw_stop_wine" if gently else "tw_kill_prefix", bench.prefix)
+    bench.session("tw_start_server", log)
+    bench.session("tw_start_services", log)
+
+
+def kill_server_at(bench, game_unix, kind, n):
+    """Runs the utility and, right after the nth event of kind in the game folder, ends the prefix's
+    wineserver with SIGKILL, as a power cut, an out-of-memory kill or a closed session ends it: what it held
+    in memory and had not saved (the registry) is gone, and nothing removes the run's transient files. The
+    prefix's programs end with it; a new server is started for the rerun. Returns whether it was killed."""
+    watch = Watch(game_unix)
+    process, _ = bench.start(False)
+    server = bench.server_pid()
+    seen = 0
+    killed = False
+    while process.poll() is None and not killed:
+        for mask, _name in watch.events(0.05):
+            seen += bool(mask & kind)
+            if mask & kind and seen == n and server is not None:
+                os.kill(server, signal.SIGKILL)
+                killed = True
+                break
+    restart_server(bench, gently=False)
+    process.wait()
+    watch.close()
+    return killed
+
+
+def server_kill_points(events):
+    """(label, event kind, n): the first side file, the temporary archives, the last delete row, and every
+    name a file of the release takes, the executable's last."""
+    created = [(n, name) for n, name in enumerate((name for mask, name in events if mask & IN_CREATE), 1)]
+    renames = [name for mask, name in events if mask & IN_MOVED_TO]
+    deletes = [name for mask, name in events if mask & IN_DELETE]
+    side = next((n, name) for n, name in created if TRANSIENT.search(name))
+    points = [("at the first side file, %s" % side[1], IN_CREATE, side[0])]
+    points += [("at %s" % name, IN_CREATE, n) for n, name in created if name.endswith(".tmp")]
+    if deletes:
+        points.append(("after the last delete, %s" % deletes[-1], IN_DELETE, len(deletes)))
+    points += [("as %s takes its name" % name, IN_MOVED_TO, n) for n, name in enumerate(renames, 1)
+               if not KEPT.search(name) and not TRANSIENT.search(name)]
+    return points
+
+
+def case_server_kill(bench):
+    game_unix = os.path.join(bench.root_unix, "Game")
+    game_win = bench.root_win + "\\Game\\"
+    bench.register(game_win)
+    template = old_installation(bench)
+    before = snapshot(bench, template)
+    events, final, final_registry = reference(bench, game_unix, template)
+    table = Table("server killed", ["kill point", "killed", "rerun found", "values written again", "checks"])
+    started = time.monotonic()
+    for label, kind, n in server_kill_points(events):
+        problems = []
+        killed = False
+        for _ in range(3):
+            # Each try starts from the old release on the disk, registry included: the publisher's values
+            # gone, and saved so by a gentle end of the server.
+            lay_out(game_unix, template)
+            bench.wine("reg", "delete", "HKLM\\" + PUBLISHER_KEY, "/va", "/f")
+            restart_server(bench, gently=True)
+            killed = kill_server_at(bench, game_unix, kind, n)
+            if killed:
+                break
+        if not killed:
+            problems.append("the run ended before the kill point")
+        # Nothing removes a transient file or finishes a commit once the server is gone: the rerun must.
+        problems += [p for p in as_the_rerun_finds_it(old_or_new_problems(bench, game_unix, before, final), game_unix)
+                     if not TRANSIENT.search(p.split(" ")[0])]
+        rerun = bench.run()
+        problems += rerun_problems(rerun, final_registry)
+        problems += final_problems(bench, game_unix, final)
+        table.add(label, problems, "yes" if killed else "no", version_of(rerun),
+                  "yes" if RESTORED in rerun["log"] else "no")
+    status = table.finish()
+    print("server killed: %d points in %.0f s" % (len(table.rows), time.monotonic() - started))
     return status
 
 
@@ -599,7 +689,8 @@ def case_flush_order(bench):
 
 CASES = {"kill": case_kill, "kill-at-creation": lambda bench, **part: case_kill(bench, at_creation=True, **part),
          "full-disk": case_full_disk, "unwritable": case_unwritable,
-         "two-copies": case_two_copies, "flush-order": case_flush_order}
+         "two-copies": case_two_copies, "flush-order": case_flush_order,
+         "server-kill": case_server_kill}
 SLICED = ("kill", "kill-at-creation", "full-disk", "unwritable")
 
 

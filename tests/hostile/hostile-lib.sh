@@ -71,6 +71,21 @@ register() {
 
 # ---- the installation ----
 
+# The files the edition's rows write: its targets, the queued ones among them, and the archives rebuilt.
+catalogue_targets() {
+  awk -v edition="$1" '$1 ~ /^[0-9]+$/ && NF == 6 {
+      us = ($1 >= 102 && $1 <= 119); intl = ($1 == 112 || ($1 >= 113 && $1 <= 119) || ($1 >= 124 && $1 <= 130) || $1 == 137)
+      if ((edition == "us" && us) || (edition == "intl" && intl)) print $3 }' "$payloads/catalogue.txt" | awk '!seen[$0]++'
+}
+
+# make_socket PATH: a Unix socket at PATH, bound at a short name (a socket's path has room for 107 bytes)
+# and moved there.
+make_socket() {
+  local short=/tmp/tw-socket-$$
+  rm -f "$short"
+  python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$short" && mv "$short" "$1"
+}
+
 # make_template EDITION DIR: the judge's installation of the oldest release of the edition (us: 1.0.0, intl:
 # 2.0.5): an old file under each name the update replaces, and archives with an entry the update replaces.
 make_template() {

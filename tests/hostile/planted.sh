@@ -15,12 +15,6 @@ shift
 bench_init "planted-$edition-${slice%/*}"
 installation "$edition"
 
-# The files the edition's rows write: its targets, the queued ones among them, and the archives rebuilt.
-catalogue_targets() {
-  awk -v edition="$1" '$1 ~ /^[0-9]+$/ && NF == 6 {
-      us = ($1 >= 102 && $1 <= 119); intl = ($1 == 112 || ($1 >= 113 && $1 <= 119) || ($1 >= 124 && $1 <= 130) || $1 == 137)
-      if ((edition == "us" && us) || (edition == "intl" && intl)) print $3 }' "$payloads/catalogue.txt" | awk '!seen[$0]++'
-}
 targets=$(catalogue_targets "$edition")
 if [ "$edition" = us ]; then
   archives="Maps.zgf Pics.zgf"

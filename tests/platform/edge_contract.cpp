@@ -89,6 +89,25 @@ const EdgeCase kEdgeCases[] = {
      "file 1 old bytescaf\xC3\xA9\r\nsecond\r\n",                                                               SIDE_BOTH},
     {"LogRefusesDirectory",             PLANT_DIRECTORY, CALL_LOG_LINES,          0, -1, "dir",                SIDE_BOTH},
     {"LogCutsALongLine",                PLANT_NOTHING,   CALL_LOG_LONG_LINE,      1, -1, nullptr,              SIDE_BOTH},
+    // The log file is opened as the game's files are: created new, or else checked on its handle.
+    {"LogOpensAFile",                   PLANT_FILE,      CALL_LOG_OPEN,           1,  0, "file 1 old bytes",   SIDE_BOTH},
+    {"LogRefusesSymlink",               PLANT_SYMLINK,   CALL_LOG_OPEN,           0, LOG_FILE_LINK,    "link", SIDE_BOTH},
+    {"LogRefusesDanglingLink",          PLANT_DANGLING,  CALL_LOG_OPEN,           0, LOG_FILE_LINK,    "link", SIDE_BOTH},
+    {"LogRefusesHardLink",              PLANT_HARD_LINK, CALL_LOG_OPEN,           0, LOG_FILE_LINKED,  "file 2 secret", SIDE_BOTH},
+    {"LogRefusesAFolder",               PLANT_DIRECTORY, CALL_LOG_OPEN,           0, LOG_FILE_FOLDER,  "dir",  SIDE_BOTH},
+    {"LogRefusesFifo",                  PLANT_FIFO,      CALL_LOG_OPEN,           0, LOG_FILE_SPECIAL, "other", SIDE_BOTH},
+    {"LogRefusesSocket",                PLANT_SOCKET,    CALL_LOG_OPEN,           0, LOG_FILE_SPECIAL, "other", SIDE_BOTH},
+    // Special files at a side or temporary name are gone around; at a target the rename cannot replace one
+    // under Wine, which refuses to, so the run then stops naming the file.
+    {"CreateNewOverFifo",               PLANT_FIFO,      CALL_CREATE_NEW,         0,  1, "other",              SIDE_BOTH},
+    {"CreateNewOverSocket",             PLANT_SOCKET,    CALL_CREATE_NEW,         0,  1, "other",              SIDE_BOTH},
+    {"RemoveLeavesFifo",                PLANT_FIFO,      CALL_REMOVE,             0,  1, "other",              SIDE_BOTH},
+    {"RemoveLeavesSocket",              PLANT_SOCKET,    CALL_REMOVE,             0,  1, "other",              SIDE_BOTH},
+    {"CommitRefusesFifo",               PLANT_FIFO,      CALL_COMMIT,             0, -1, "other",              SIDE_BOTH},
+    {"CommitRefusesSocket",             PLANT_SOCKET,    CALL_COMMIT,             0, -1, "other",              SIDE_BOTH},
+    {"NotReplaceableFifo",              PLANT_FIFO,      CALL_REPLACEABLE,        0, -1, "other",              SIDE_BOTH},
+    {"NotReplaceableSocket",            PLANT_SOCKET,    CALL_REPLACEABLE,        0, -1, "other",              SIDE_BOTH},
+    {"OpenRefusesFifo",                 PLANT_FIFO,      CALL_OPEN_GAME_FILE,     0, -1, "other",              SIDE_BOTH},
     // The registry, in the edge's own words: a value is found only with its terminator inside the buffer.
     {"ReadValue",                       PLANT_VALUE,     CALL_READ_VALUE,         REGISTRY_FOUND,     -1, "Tidewar.exe",  SIDE_BOTH},
     {"ReadValueTooLong",                PLANT_LONG_VALUE, CALL_READ_VALUE,        REGISTRY_TOO_LONG,  -1, "",             SIDE_BOTH},
@@ -310,7 +329,8 @@ int Call(const EdgeCase& row, const Place& place, int* inTheWay)
     case CALL_FLUSH_FOLDER:
         return FlushFolderOf(name);
     case CALL_LOG_LINES: {
-        if (!LogFileOpen(name))
+        int refusal;
+        if (!LogFileOpen(name, &refusal))
             return 0;
         EXPECT_EQ(1, LogFileIsOpen());
         LogFileAppendUtf8("caf\xC3\xA9");
@@ -323,12 +343,22 @@ int Call(const EdgeCase& row, const Place& place, int* inTheWay)
     case CALL_WRITE_VALUES:
         return -1;   // the runner makes the registry's calls, which have no name in the folder
     case CALL_LOG_LONG_LINE: {
-        if (!LogFileOpen(name))
+        int refusal;
+        if (!LogFileOpen(name, &refusal))
             return 0;
         LogFileAppendUtf8(std::string(LOG_LINE_ROOM + 100, 'a').c_str());
         LogFileAppendUtf8("next");
         LogFileClose();
         return FileText(place.name) == "\xEF\xBB\xBF" + std::string(LOG_LINE_ROOM, 'a') + "\r\nnext\r\n";
+    }
+    case CALL_LOG_OPEN: {
+        int refusal = 0;
+        int opened = LogFileOpen(name, &refusal);
+        if (opened)
+            LogFileClose();
+        if (inTheWay != nullptr)
+            *inTheWay = opened ? 0 : refusal;
+        return opened;
     }
     }
     return -1;
@@ -359,6 +389,10 @@ bool Plant(EdgePlanted planted, const Place& place)
         return EdgeHardLink(place.secret, place.name);
     case PLANT_DIRECTORY:
         return EdgeMakeDirectory(place.name);
+    case PLANT_FIFO:
+        return EdgeOutsideSpecial(place.name, "fifo");
+    case PLANT_SOCKET:
+        return EdgeOutsideSpecial(place.name, "socket");
     }
     return false;
 }

@@ -25,6 +25,8 @@ enum EdgePlanted {
     PLANT_DANGLING,    // a symbolic link to a missing name beside the outside file
     PLANT_HARD_LINK,   // a second name of the outside file
     PLANT_DIRECTORY,
+    PLANT_FIFO,     // a named pipe, which Wine opens without waiting and never replaces or removes
+    PLANT_SOCKET,   // a Unix socket, which Wine cannot open at all
     // For the registry cases: the case's scratch key, and in it the value "File" as stored.
     PLANT_KEY,                  // the key alone
     PLANT_VALUE,                // "Tidewar.exe" and its terminator: 12 bytes
@@ -60,6 +62,7 @@ enum EdgeCall {
     CALL_FLUSH_FOLDER,               // FlushFolderOf
     CALL_LOG_LINES,                  // LogFileOpen, a UTF-8 line and a local one, LogFileClose
     CALL_LOG_LONG_LINE,              // a line 100 bytes longer than LOG_LINE_ROOM: 1 when it is cut to it
+    CALL_LOG_OPEN,                   // LogFileOpen, then LogFileClose; inTheWay is its refusal (LOG_FILE_*, 0)
     CALL_READ_VALUE,                 // ReadRegistryValue of "File" into 12 bytes: its status
     CALL_READ_VALUE_ROOMY,           // the same into 13 bytes
     CALL_WRITE_VALUES,               // WriteRegistryValues of a binary and a string value: 1 when both read back
@@ -97,6 +100,8 @@ bool EdgeHardLink(const std::string& existing, const std::string& link);
 bool EdgeSymlink(const std::string& target, const std::string& link);
 bool EdgeOutsideMove(const std::string& from, const std::string& to);
 bool EdgeOutsideWrite(const std::string& path, const char* text);
+// A special file at path: kind "fifo" or "socket".
+bool EdgeOutsideSpecial(const std::string& path, const char* kind);
 // What is at path, not following a link: "none", "dir", "link", "other" or "file <links> <bytes>".
 std::string EdgeDescribe(const std::string& path);
 // Runs a child process that creates a transient file at path and writes to it, then exits (killed 0) or is

@@ -75,6 +75,11 @@ bool EdgeOutsideWrite(const std::string& path, const char* text)
     return Outside("write", path, text);
 }
 
+bool EdgeOutsideSpecial(const std::string& path, const char* kind)
+{
+    return Outside(kind, path);
+}
+
 std::string EdgeDescribe(const std::string& path)
 {
     std::string out = "/tmp/tw-edge-described-" + std::to_string(getpid());

@@ -105,6 +105,11 @@ bool EdgeOutsideWrite(const std::string& path, const char* text)
     return Outside("write", UnixPathOf(path), text);
 }
 
+bool EdgeOutsideSpecial(const std::string& path, const char* kind)
+{
+    return Outside(kind, UnixPathOf(path));
+}
+
 std::string EdgeDescribe(const std::string& path)
 {
     char out[MAX_PATH];

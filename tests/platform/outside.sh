@@ -29,6 +29,8 @@ symlink) ln -s "$1" "$2" ;;           # symlink TARGET LINK
 move) mv -f "$1" "$2" ;;              # move FROM TO
 write) printf '%s' "$2" > "$1" ;;     # write PATH TEXT: in place, the file's own data replaced
 remove) rm -rf "$1" ;;                # remove PATH
+fifo) mkfifo "$1" ;;                  # fifo PATH
+socket) python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$1" ;;   # socket PATH
 *) false ;;
 esac
 status=$?

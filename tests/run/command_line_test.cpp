@@ -159,6 +159,20 @@ TEST(CommandLine, UsageErrors)
     }
 }
 
+// Which of two log files was meant is not known: a usage error naming the second; the first, which the run
+// would have written, records it.
+TEST(CommandLine, LogGivenTwiceIsAUsageError)
+{
+    for (const char* arguments : {"/log a.log /log b.log", "/log:a.log /quiet /log=b.log", "/log a.log /LOG:b.log"}) {
+        SCOPED_TRACE(arguments);
+        RunOptions options;
+        EXPECT_EQ(0, ParseRunOptions(arguments, &options));
+        EXPECT_EQ(USAGE_LOG_TWICE, options.usageError);
+        EXPECT_STREQ("b.log", options.badSwitch);
+        EXPECT_STREQ("a.log", options.logPath);
+    }
+}
+
 // Scripts tell the outcomes apart by these codes: success is 0, each failure has a code of its own, and
 // none is one of the archive code's fatal codes.
 TEST(RunOutcome, ExitCodesStayClearOfTheFatalCodes)

@@ -88,13 +88,19 @@ void RemoveFile(const char* path)
     RemoveGameFile(path, nullptr);
 }
 
+int FileIsSpecial(const char* path)
+{
+    struct stat info;
+    return lstat(path, &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode) && !S_ISLNK(info.st_mode);
+}
+
 int FileIsReplaceable(const char* path)
 {
     TwinCallFails(TWIN_CALL_OTHER);
     struct stat info;
     if (lstat(path, &info) != 0)
         return 1;
-    if (S_ISDIR(info.st_mode))
+    if (S_ISDIR(info.st_mode) || FileIsSpecial(path))
         return 0;
     if (!S_ISREG(info.st_mode) || info.st_nlink != 1)
         return 1;

@@ -30,12 +30,14 @@ FILE* StreamOpenGameFile(const char* path)
 {
     TwinCallFails(TWIN_CALL_OTHER);
     // The last component is not followed; the descriptor itself must show a regular file with one link.
-    int descriptor = open(path, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Without waiting: a FIFO at the name opens at once, as under Wine, and is then refused.
+    int descriptor = open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0)
         return nullptr;
     struct stat info;
     FILE* stream = nullptr;
-    if (fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1)
+    if (fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1
+        && fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) == 0)
         stream = fdopen(descriptor, "rb");
     if (stream == nullptr) {
         close(descriptor);

@@ -6,6 +6,7 @@
 #include "transient_file.h"
 #include "twin_inside.h"
 #include "path_buffer.h"
+#include "files.h"
 #include "game_folder.h"
 
 #include <errno.h>
@@ -195,11 +196,11 @@ int TransientFileUnchanged(const TransientFile* file)
 }
 
 // The rename is by name: it is made only while the file's own name still leads to it, as Win32 checks
-// before its rename through the handle.
+// before its rename through the handle, and never over a pipe or a socket, which Wine refuses to replace.
 static int PutInPlace(TransientFile* file, const char* targetPath)
 {
     if (!FlushSealed(file) || TwinCallFails(TWIN_CALL_RENAME) || fflush(file->stream) != 0
-        || !NameLeadsTo(fileno(file->stream), file->path) || !GameFolderInPlace()
+        || !NameLeadsTo(fileno(file->stream), file->path) || !GameFolderInPlace() || FileIsSpecial(targetPath)
         || rename(file->path, targetPath) != 0)
         return 0;
     TwinDiskNoteFile(TWIN_DISK_RENAME, fileno(file->stream), targetPath);
