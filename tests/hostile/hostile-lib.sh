@@ -160,13 +160,15 @@ canary_print() {
 # watch_start: every read, write (an open for writing included), creation, move and removal in the canary's
 # folder and of the canary itself (read through a hard link in the game folder, its folder's watch sees
 # nothing), recorded until watch_stop; and the canary's fingerprint. Attribute events are left to the
-# fingerprint: a hard link's name replaced in the game folder changes the canary's link count, soundly.
+# fingerprint: a hard link's name replaced in the game folder changes the canary's link count, soundly. The
+# same watch sees the folder logs/marks, where watch_stop leaves its mark.
 watch_start() {
   canary_before=$(canary_print)
   watch_log=$root/logs/watch-$((runs + 1)).txt
   : >"$watch_log"
+  mkdir -p "$root/logs/marks"
   inotifywait -m -r --format '%e %w%f' -e access,modify,close_write,move,create,delete,delete_self,move_self \
-    "$root/outside" "$canary" >"$watch_log" 2>"$watch_log.err" &
+    "$root/outside" "$canary" "$root/logs/marks" >"$watch_log" 2>"$watch_log.err" &
   watch_pid=$!
   watch_ready "$watch_log.err"
 }
@@ -182,11 +184,20 @@ watch_ready() {
   return 1
 }
 
+# watch_stop: ends the watch once it has written every event of the run: one watch queues its events in the
+# order they happen, so the event of a mark made now comes after them all. The mark's own lines go.
 watch_stop() {
-  sleep 0.2
+  local mark=$root/logs/marks/end-$runs _
+  : >"$mark"
+  for _ in $(seq 1 500); do
+    grep -qF " $mark" "$watch_log" && break
+    sleep 0.01
+  done
   kill "$watch_pid" 2>/dev/null
   wait "$watch_pid" 2>/dev/null
   watch_pid=""
+  grep -vF " $root/logs/marks/" "$watch_log" >"$watch_log.run" || true
+  mv "$watch_log.run" "$watch_log"
 }
 
 # ---- checks: each adds lines to problems ----
