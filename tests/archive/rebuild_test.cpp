@@ -87,7 +87,7 @@ TEST_F(Rebuild, CopiesLargeEntriesAndLargeArchivesWhole)
     std::string newData = pattern(CARRY_WINDOW_SIZE + 7, 7);
     WriteBytes(folder + "Pics.zgf", DeliveredArchive(old));
     Pending("Bigger.zgPic", newData);
-    FileProcessListPush("Bigger.zgPic");
+    QueueGameFile("Bigger.zgPic");
     RebuildInPlace("Pics.zgf");
     std::vector<uint8_t> bytes = Archive("Pics.zgf");
     EXPECT_EQ(ArchiveProblem(bytes), "");
