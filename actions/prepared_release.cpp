@@ -288,6 +288,8 @@ void CommitPreparedRelease(void)
     // The mark replaces the old executable in one step: once it is in place, the commit cannot fail.
     if (mark != NULL && !PutInPlace(mark, 0))
         PutBackAndFail(mark);
+    for (int i = 0; i < sRunCount; i++)
+        WriteDetectionValue(sRuns[i].rows[0]);
     for (int i = 0; i < sEntryCount; i++) {
         if (sEntries[i].keptPath[0] != '\0')
             RemoveFile(sEntries[i].keptPath);

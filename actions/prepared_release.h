@@ -23,8 +23,9 @@ const OutputFile* PrepareFile(const OutputFile* sealed, PreparedKind kind);
 // the commit (a regular file of the folder with one link; a link or directory stays).
 void PrepareDelete(const char* fileName);
 
-// Records registry rows of one key (count of them), written at the commit in one flushed step with the
-// detection value beside them (WriteRegistryRows); the values they replace are kept until the commit ends.
+// Records registry rows of one key (count of them), written at the commit in one flushed step
+// (WriteRegistryRows), the detection value once the executable has its name; the values they replace are
+// kept until the commit ends.
 void PrepareRegistryRows(const ProcessAction* const* rows, int count);
 
 // The new bytes that an earlier row prepared for the game directory's file fileName; null when none.

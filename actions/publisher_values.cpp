@@ -30,31 +30,29 @@ static RegistryValue DetectionValue(void)
 
 void WriteRegistryRows(const ProcessAction* const* rows, int count)
 {
-    if (count <= 0)
-        return;
-    // The tables hold a row or two of values; more go ahead in steps of their own, the last with the
-    // detection value.
-    while (count > PUBLISHER_VALUES_MAX) {
+    // The tables hold a row or two of values; more go in steps of their own.
+    while (count > 0) {
+        int step = count < PUBLISHER_VALUES_MAX ? count : PUBLISHER_VALUES_MAX;
         RegistryValue values[PUBLISHER_VALUES_MAX];
-        for (int i = 0; i < PUBLISHER_VALUES_MAX; i++)
+        for (int i = 0; i < step; i++)
             values[i] = VersionValue(rows[i]);
-        WriteRegistryValues(RowRoot(rows[0]), rows[0]->target, values, PUBLISHER_VALUES_MAX);
-        rows += PUBLISHER_VALUES_MAX;
-        count -= PUBLISHER_VALUES_MAX;
+        WriteRegistryValues(RowRoot(rows[0]), rows[0]->target, values, step);
+        rows += step;
+        count -= step;
     }
-    RegistryValue values[PUBLISHER_VALUES_MAX + 1];
-    for (int i = 0; i < count; i++)
-        values[i] = VersionValue(rows[i]);
-    values[count] = DetectionValue();
-    WriteRegistryValues(RowRoot(rows[0]), rows[0]->target, values, count + 1);
+}
+
+void WriteDetectionValue(const ProcessAction* registryRow)
+{
+    RegistryValue value = DetectionValue();
+    WriteRegistryValues(RowRoot(registryRow), registryRow->target, &value, 1);
 }
 
 void MarkUpdateDone(ProcessActionTable table)
 {
     for (const ProcessAction* row = table; row->flags != PA_END; row++) {
         if ((row->flags & PA_FILE_MASK) == 0 && (row->flags & PA_ARCHIVE_MASK) == 0 && (row->flags & PA_REGISTRY)) {
-            RegistryValue value = DetectionValue();
-            WriteRegistryValues(RowRoot(row), row->target, &value, 1);
+            WriteDetectionValue(row);
             return;
         }
     }

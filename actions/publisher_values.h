@@ -9,12 +9,15 @@
 // The detection value's name.
 extern const char kDetectionValueName[];
 
-// Writes the registry rows' values (count rows, all of one key) and the detection value into their key,
-// flushed once, so that the detection value is on the disk exactly when the version values are.
+// Writes the registry rows' values (count rows, all of one key) into their key, flushed once.
 void WriteRegistryRows(const ProcessAction* const* rows, int count);
 
-// A run that leaves nothing for this update to do without writing registry rows (a release the gates
-// call done or installed): the detection value alone, into the key the table's registry rows name.
+// The detection value, flushed, into the key of the registry row: written only once the new executable has
+// its name, so that a management tool never counts a machine done whose update a crash cut short.
+void WriteDetectionValue(const ProcessAction* registryRow);
+
+// A run that leaves nothing for this update to do (a release the gates call done or installed, or an update
+// whose executable is in place): the detection value, into the key the table's registry rows name.
 void MarkUpdateDone(ProcessActionTable table);
 
 #endif

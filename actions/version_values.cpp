@@ -39,5 +39,6 @@ int RestoreVersionValues(ProcessActionTable table)
     }
     // A key that is not there takes nothing, as it took nothing from the rows: then nothing was lost.
     WriteRegistryRows(rows, count);
+    MarkUpdateDone(table);
     return ValueIsThere(rows[0]);
 }

@@ -51,6 +51,7 @@ echo "== the /log file planted or unwritable"
 for kind in new symlink dangling hardlink fifo socket directory read-only full-disk twice; do
   problems=()
   lay_out "$template"
+  rm -f "$root/outside/missing.log"   # what an earlier case's dangling link may have made
   canary_make "other-users-file"
   plant "${kind/full-disk/new}"
   watch_start || exit 1

@@ -454,7 +454,12 @@ void RunPowerCuts(const Sweep& sweep)
                 updatedStates++;
                 for (const std::string& difference : DifferencesFrom(state.files, after))
                     problems.push_back(label + std::string("updated over another state: ") + difference);
-                if (PublisherValues(install) != values)
+                // The detection value follows the executable's name in a step of its own: it may be lost,
+                // never other than the clean update's.
+                std::map<std::string, std::string> found = PublisherValues(install), expected = values;
+                if (!found.count("UpdateLevel"))
+                    expected.erase("UpdateLevel");
+                if (found != expected)
                     problems.push_back(label + std::string("updated over other registry values"));
             }
             WalkRecords rerun =

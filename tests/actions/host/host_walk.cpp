@@ -4,6 +4,7 @@
 #include "kept_files.h"
 #include "release_walks.h"
 #include "test_files.h"
+#include "version_values.h"
 #include "twin.h"
 #include "update.h"
 #include "zgf_fixture.h"
@@ -98,7 +99,13 @@ int WalkRelease(const HostInstall& install, const char* version)
     // As the run does before it looks at the release.
     FinishKeptFiles(kUsActionTable);
     FinishKeptFiles(kInternationalActionTable);
-    return RunProcessActions(version[0] == '2' ? kInternationalActionTable : kUsActionTable);
+    ProcessActionTable table = version[0] == '2' ? kInternationalActionTable : kUsActionTable;
+    int applies = ActionsApply(table);
+    int walked = RunProcessActions(table);
+    // As the run does on the release this update makes: values a crash lost are written again.
+    if (walked && !applies)
+        RestoreVersionValues(table);
+    return walked;
 }
 
 WalkRecords ReadRecords(const HostInstall& install)
