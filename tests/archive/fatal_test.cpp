@@ -5,7 +5,7 @@
 #include "archive_check.h"
 #include "caller_line.h"
 #include "fatal_cases.h"
-#include "game_folder.h"
+#include "use_game_folder.h"
 #include "gui_driver.h"
 #include "test_files.h"
 #include "test_folders.h"

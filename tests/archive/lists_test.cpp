@@ -3,7 +3,7 @@
 #include "pending_walk.h"
 #include "rebuild_in_place.h"
 #include "streams.h"
-#include "game_folder.h"
+#include "use_game_folder.h"
 #include "test_files.h"
 #include "test_folders.h"
 #include "update.h"

@@ -3,7 +3,7 @@
 #include "archive.h"
 #include "rebuild_in_place.h"
 #include "archive_check.h"
-#include "game_folder.h"
+#include "use_game_folder.h"
 #include "merge_scenarios.h"
 #include "test_files.h"
 #include "test_folders.h"
