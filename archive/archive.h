@@ -50,10 +50,6 @@ struct FileProcessList {
 
 extern FileProcessList* gFileProcessList;
 
-// Number of files (not directories) that the list's paths match now; stores the bytes of their bare
-// names with terminators in nameBytes when it is given.
-int FileProcessListCount(uint32_t* nameBytes);
-
 // Opens the archive at path, or the prepared new bytes of that archive when prepared is given, and loads
 // its checked directory; ends the process with codes 14 to 16 (path in the message) when it cannot.
 FILE* OpenArchiveOrPrepared(const char* path, const TransientFile* prepared, unsigned char** directory);
@@ -97,21 +93,15 @@ unsigned char* NewArchiveHeader(uint32_t slots, uint32_t nameBytes, StringResour
 void RemoveLeftoverTempArchives(const char* archivePath);
 
 // Fills tempPath with the first of base.tmp, base.000, base.001, ... beside the archive that does not
-// exist, and returns it.
-char* ChooseTempName(const char* archivePath, char tempPath[PATH_SIZE]);
-
-// The same, from the candidate *number on (0 is base.tmp, 1 base.000 and so on); *number is left past the
-// one chosen.
+// exist, from the candidate *number on (0 is base.tmp, 1 base.000 and so on), and returns it; *number is
+// left past the one chosen. A candidate too long for a path ends the process.
 char* ChooseTempNameFrom(const char* archivePath, unsigned* number, char tempPath[PATH_SIZE]);
 
-// Creates the temporary archive at the first name of ChooseTempName's order that is free, fills tempPath
-// with it and reserves the directory's room as CreateTempArchive does. A name that something holds though
-// the search does not list it (a dangling link) is passed over as well, never opened.
+// Creates the temporary archive at the first name of ChooseTempNameFrom's order that is free, fills tempPath
+// with it and reserves the directory's room with the block as placeholder. A name that something holds
+// though the search does not list it (a dangling link) is passed over as well, never opened. The file is
+// transient: the system removes it if the process ends before the rebuild keeps it.
 TransientFile* CreateTempArchiveBeside(const char* archivePath, const unsigned char* block, char tempPath[PATH_SIZE]);
-
-// Creates the temporary archive and reserves the directory's room with the block as placeholder. The file
-// is transient: the system removes it if the process ends before the rebuild keeps it.
-TransientFile* CreateTempArchive(const char* tempPath, const unsigned char* block);
 
 // What a copy came to: it stops as soon as a chunk is not read or written whole.
 enum CopyResult { COPY_DONE = 1, COPY_READ_FAILED = 0, COPY_WRITE_FAILED = -1 };

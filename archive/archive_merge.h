@@ -6,13 +6,11 @@
 #include "path_buffer.h"
 #include "transient_file.h"
 
-// Queues a file written into the game directory; any directory part of fileName is dropped.
-// Returns the stored path.
-const char* FileProcessListPush(const char* fileName);
-
 // Queues the file a queue row prepared, not yet at its name: path is its target's full path, made once by
 // its row, and the rebuild merges the bytes of the prepared file through its handle, only while nothing has
 // changed them since their seal; else it ends the process with the read error, the archive untouched.
+// With file null, path is a pattern whose matching regular files are merged from their names. Returns the
+// stored path.
 const char* FileProcessListPushPrepared(const char* path, const TransientFile* file);
 
 // 1 when a node of the FileProcessList refers to the prepared file.

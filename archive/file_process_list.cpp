@@ -1,6 +1,5 @@
 // Files that queue rows have prepared, waiting for the next rebuild row to merge them.
 #include "archive.h"
-#include "game_path.h"
 #include "path_split.h"
 #include "pending_walk.h"
 
@@ -24,14 +23,6 @@ static const char* PushNode(const char* fullPath, const TransientFile* file)
     memcpy(node->path, fullPath, length + 1);
     node->file = file;
     return node->path;
-}
-
-const char* FileProcessListPush(const char* fileName)
-{
-    char fullPath[PATH_SIZE];
-    if (!MakeGamePath(fullPath, fileName))
-        fullPath[0] = '\0';   // a name too long for the game directory matches nothing
-    return PushNode(fullPath, nullptr);
 }
 
 const char* FileProcessListPushPrepared(const char* path, const TransientFile* file)
@@ -69,27 +60,6 @@ void FileProcessListWalk(PendingFileVisit visit, void* context)
         }
         FileSearchClose(search);
     }
-}
-
-struct PendingTally {
-    int count;
-    uint32_t nameBytes;
-};
-
-static void TallyPendingFile(void* context, const FileProcessList*, const FileSearchRecord* found)
-{
-    PendingTally* tally = (PendingTally*)context;
-    tally->count++;
-    tally->nameBytes += (uint32_t)strlen(found->name) + 1;
-}
-
-int FileProcessListCount(uint32_t* nameBytes)
-{
-    PendingTally tally = {0, 0};
-    FileProcessListWalk(TallyPendingFile, &tally);
-    if (nameBytes != nullptr)
-        *nameBytes = tally.nameBytes;
-    return tally.count;
 }
 
 void FileProcessListFree(void)

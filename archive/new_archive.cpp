@@ -36,15 +36,6 @@ static TransientFile* WriteDirectoryRoom(TransientFile* file, const char* tempPa
     return file;
 }
 
-TransientFile* CreateTempArchive(const char* tempPath, const unsigned char* block)
-{
-    // Under Wine each write is a round trip; a large buffer folds the many small entries into few writes.
-    TransientFile* file = TransientFileCreateNew(tempPath, TEMP_WRITE_BUFFER_SIZE, nullptr);
-    if (file == nullptr)
-        FatalExit(FATAL_TEMP_CREATE, "Can't create %s!\n", tempPath);
-    return WriteDirectoryRoom(file, tempPath, block);
-}
-
 TransientFile* CreateTempArchiveBeside(const char* archivePath, const unsigned char* block, char tempPath[PATH_SIZE])
 {
     RemoveLeftoverTempArchives(archivePath);
@@ -52,6 +43,7 @@ TransientFile* CreateTempArchiveBeside(const char* archivePath, const unsigned c
     for (;;) {
         ChooseTempNameFrom(archivePath, &number, tempPath);   // ends the process once no name fits
         int taken;
+        // Under Wine each write is a round trip; a large buffer folds the many small entries into few writes.
         TransientFile* file = TransientFileCreateNew(tempPath, TEMP_WRITE_BUFFER_SIZE, &taken);
         if (file != nullptr)
             return WriteDirectoryRoom(file, tempPath, block);

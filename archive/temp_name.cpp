@@ -42,9 +42,3 @@ char* ChooseTempNameFrom(const char* archivePath, unsigned* number, char tempPat
     memcpy(tempPath, candidate, strlen(candidate) + 1);
     return tempPath;
 }
-
-char* ChooseTempName(const char* archivePath, char tempPath[PATH_SIZE])
-{
-    unsigned number = 0;
-    return ChooseTempNameFrom(archivePath, &number, tempPath);
-}

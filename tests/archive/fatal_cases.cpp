@@ -1,4 +1,4 @@
-// The bad-archive table, compiled into the host and the Wine test programs.
+// The bad-archive table and the full name pool, compiled into the host and the Wine test programs.
 #include "fatal_cases.h"
 #include "zgf_fixture.h"
 
@@ -41,5 +41,23 @@ std::string BadArchiveMessage(const BadArchiveCase& row, const std::string& path
 {
     char text[1024];
     snprintf(text, sizeof text, row.format, path.c_str());
+    return text;
+}
+
+StringResource* TempArchiveWithFullNamePool(const std::string& folder)
+{
+    StringResource* pool = nullptr;
+    unsigned char* block = NewArchiveHeader(1, 4, &pool);
+    char tempPath[PATH_SIZE];
+    CreateTempArchiveBeside((folder + "Maps.zgf").c_str(), block, tempPath);
+    CleanupListAdd(tempPath);
+    StringResourceAdd(pool, "ABC");
+    return pool;
+}
+
+std::string NamePoolFullMessage(const StringResource* pool, const char* name)
+{
+    char text[256];
+    snprintf(text, sizeof text, "No more space in string resource 0x%p! Falied on '%s'!\n", (const void*)pool, name);
     return text;
 }

@@ -5,7 +5,7 @@
 #include "archive_check.h"
 #include "caller_line.h"
 #include "fatal_cases.h"
-#include "game_folder.h"
+#include "use_game_folder.h"
 #include "gui_driver.h"
 #include "test_files.h"
 #include "test_folders.h"
@@ -32,24 +32,16 @@ int RunChild(int argc, char** argv)
     UseGameFolder(folder);
     if (scenario == "rebuild") {   // --child rebuild FOLDER TARGET NAME...
         for (int i = 5; i < argc; i++)
-            FileProcessListPush(argv[i]);
+            QueueGameFile(argv[i]);
         RebuildInPlace(argv[4]);
     } else if (scenario == "two-rebuilds") {   // the second archive fails after the first is done
-        FileProcessListPush("M2.zgm");
+        QueueGameFile("M2.zgm");
         RebuildInPlace("Maps.zgf");
-        FileProcessListPush("P2.zgPic");
+        QueueGameFile("P2.zgPic");
         RebuildInPlace("Pics.zgf");
     } else if (scenario == "pool") {   // a name that does not fit while the temporary archive is open
-        std::string temp = folder + "Maps.tmp";
-        CleanupListAdd(temp.c_str());
-        StringResource* pool = nullptr;
-        unsigned char* block = NewArchiveHeader(1, 4, &pool);
-        CreateTempArchive(temp.c_str(), block);
-        StringResourceAdd(pool, "ABC");
-        char expected[256];
-        snprintf(expected, sizeof expected, "No more space in string resource 0x%p! Falied on '%s'!\n", (void*)pool,
-                 "D");
-        WriteText(folder + "expected.txt", expected);
+        StringResource* pool = TempArchiveWithFullNamePool(folder);
+        WriteText(folder + "expected.txt", NamePoolFullMessage(pool, "D"));
         StringResourceAdd(pool, "D");
     } else if (scenario == "huge-header") {
         StringResource* pool = nullptr;

@@ -1,7 +1,9 @@
 // The pending file list, the cleanup list and the pieces of a rebuild that can be driven alone.
 #include "archive.h"
+#include "pending_walk.h"
+#include "rebuild_in_place.h"
 #include "streams.h"
-#include "game_folder.h"
+#include "use_game_folder.h"
 #include "test_files.h"
 #include "test_folders.h"
 #include "update.h"
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <string.h>
 #include <string>
 #include <vector>
 
@@ -25,13 +28,35 @@ std::vector<std::string> PendingPaths()
 TEST(FileProcessList, StoresGamePathsNewestFirst)
 {
     UseGameFolder("C:\\Game\\");
-    EXPECT_STREQ(FileProcessListPush("FullOcean.zgm"), "C:\\Game\\FullOcean.zgm");
-    EXPECT_STREQ(FileProcessListPush("maps\\Extra.zgm"), "C:\\Game\\Extra.zgm");
-    FileProcessListPush("C");
+    EXPECT_STREQ(QueueGameFile("FullOcean.zgm"), "C:\\Game\\FullOcean.zgm");
+    EXPECT_STREQ(QueueGameFile("maps\\Extra.zgm"), "C:\\Game\\Extra.zgm");
+    QueueGameFile("C");
     EXPECT_EQ(PendingPaths(),
               (std::vector<std::string>{"C:\\Game\\C", "C:\\Game\\Extra.zgm", "C:\\Game\\FullOcean.zgm"}));
     FileProcessListFree();
     EXPECT_EQ(gFileProcessList, nullptr);
+}
+
+// What a rebuild counts of the pending files: the files the list's paths match now and the bytes of their
+// bare names with terminators.
+struct PendingTally {
+    int count;
+    uint32_t nameBytes;
+};
+
+void TallyPendingFile(void* context, const FileProcessList*, const FileSearchRecord* found)
+{
+    PendingTally* tally = (PendingTally*)context;
+    tally->count++;
+    tally->nameBytes += (uint32_t)strlen(found->name) + 1;
+}
+
+int PendingCount(uint32_t* nameBytes)
+{
+    PendingTally tally = {0, 0};
+    FileProcessListWalk(TallyPendingFile, &tally);
+    *nameBytes = tally.nameBytes;
+    return tally.count;
 }
 
 TEST(FileProcessList, CountsMatchingFilesAndTheirNameBytes)
@@ -39,26 +64,25 @@ TEST(FileProcessList, CountsMatchingFilesAndTheirNameBytes)
     std::string folder = ScratchFolder("lists", "count");
     UseGameFolder(folder);
     uint32_t bytes = 99;
-    EXPECT_EQ(FileProcessListCount(&bytes), 0);
+    EXPECT_EQ(PendingCount(&bytes), 0);
     EXPECT_EQ(bytes, 0u);
 
     WriteText(folder + "Eight.zg", "1");         // 8 characters
     WriteText(folder + "Twelve12.zgm", "22");    // 12
     WriteText(folder + "Fifteen.zgFont1", "");   // 15, empty
     CreateDirectoryA((folder + "Folder.zgm").c_str(), nullptr);
-    FileProcessListPush("Eight.zg");
-    FileProcessListPush("Twelve12.zgm");
-    FileProcessListPush("Fifteen.zgFont1");
-    FileProcessListPush("Folder.zgm");    // a directory counts nothing
-    FileProcessListPush("Missing.zgm");   // nor a missing file
-    EXPECT_EQ(FileProcessListCount(&bytes), 3);
+    QueueGameFile("Eight.zg");
+    QueueGameFile("Twelve12.zgm");
+    QueueGameFile("Fifteen.zgFont1");
+    QueueGameFile("Folder.zgm");    // a directory counts nothing
+    QueueGameFile("Missing.zgm");   // nor a missing file
+    EXPECT_EQ(PendingCount(&bytes), 3);
     EXPECT_EQ(bytes, 38u);
-    EXPECT_EQ(FileProcessListCount(nullptr), 3);
 
     // The stored path is a search pattern; every file it matches is pending.
     FileProcessListFree();
-    FileProcessListPush("*.zgm");
-    EXPECT_EQ(FileProcessListCount(&bytes), 1);
+    QueueGameFile("*.zgm");
+    EXPECT_EQ(PendingCount(&bytes), 1);
     EXPECT_EQ(bytes, 13u);
     FileProcessListFree();
 }
@@ -221,6 +245,13 @@ TEST(TransientFile, FlushesOverlapTheNextFile)
     EXPECT_EQ(1, TransientFileCommit(files[count - 1], (folder + "file" + std::to_string(count - 1)).c_str()));
     for (int i = 0; i < count; i++)
         EXPECT_EQ(std::vector<uint8_t>(5000 + i * 1000, (uint8_t)i), ReadBytes(folder + "file" + std::to_string(i)));
+}
+
+// The first free temporary name from candidate 0 on, as a rebuild looks for it.
+char* ChooseTempName(const char* archivePath, char tempPath[PATH_SIZE])
+{
+    unsigned number = 0;
+    return ChooseTempNameFrom(archivePath, &number, tempPath);
 }
 
 TEST(ChooseTempName, SkipsEveryExistingFileOrFolder)

@@ -242,7 +242,7 @@ TEST_P(MergeScenarios, Rebuild)
 
     for (int r = 0; r < 2 && scenario.rebuilds[r].target != nullptr; r++) {
         for (int i = 0; i < SCENARIO_ROOM && scenario.rebuilds[r].queued[i] != nullptr; i++)
-            FileProcessListPush(scenario.rebuilds[r].queued[i]);
+            QueueGameFile(scenario.rebuilds[r].queued[i]);
         RebuildInPlace(scenario.rebuilds[r].target);
     }
 

@@ -82,7 +82,7 @@ static int Rebuild(const char* folder, unsigned entries, unsigned pending)
     for (unsigned p = 0; p < pending; p++) {
         char name[32];
         PendingName(name, p, entries, pending);
-        FileProcessListPush(name);
+        QueueGameFile(name);
     }
     LARGE_INTEGER frequency, start, end;
     QueryPerformanceFrequency(&frequency);

@@ -3,7 +3,7 @@
 #include "archive.h"
 #include "rebuild_in_place.h"
 #include "archive_check.h"
-#include "game_folder.h"
+#include "use_game_folder.h"
 #include "merge_scenarios.h"
 #include "test_files.h"
 #include "test_folders.h"
@@ -87,7 +87,7 @@ TEST_F(Rebuild, CopiesLargeEntriesAndLargeArchivesWhole)
     std::string newData = pattern(CARRY_WINDOW_SIZE + 7, 7);
     WriteBytes(folder + "Pics.zgf", DeliveredArchive(old));
     Pending("Bigger.zgPic", newData);
-    FileProcessListPush("Bigger.zgPic");
+    QueueGameFile("Bigger.zgPic");
     RebuildInPlace("Pics.zgf");
     std::vector<uint8_t> bytes = Archive("Pics.zgf");
     EXPECT_EQ(ArchiveProblem(bytes), "");

@@ -152,7 +152,7 @@ TEST_F(HostileMerge, LinksAtTheNamesItReadsAreRefused)
         }
         unlink(name.c_str());
         ASSERT_EQ(0, row.hard ? link(target.c_str(), name.c_str()) : symlink(target.c_str(), name.c_str()));
-        FileProcessListPush("Pend.zgm");
+        QueueGameFile("Pend.zgm");
         EXPECT_EXIT(RebuildInPlace("Maps.zgf"), ::testing::ExitedWithCode(kFatalExitCodes[row.error]), row.message);
         EXPECT_EQ("another user's secret", FileText(outside + "/secret"));
         unlink(name.c_str());
@@ -166,7 +166,7 @@ TEST_F(HostileMerge, TheTemporaryArchiveGoesAroundLinksAtItsNames)
     ASSERT_EQ(0, symlink((outside + "/missing").c_str(), (folder + "Maps.tmp").c_str()));
     ASSERT_EQ(0, symlink((outside + "/secret").c_str(), (folder + "Maps.000").c_str()));
     WriteText(folder + "Pend.zgm", "pending");
-    FileProcessListPush("Pend.zgm");
+    QueueGameFile("Pend.zgm");
     RebuildInPlace("Maps.zgf");
     EXPECT_NE(std::string::npos, FileText(folder + "Maps.zgf").find("pending"));
     EXPECT_EQ((std::vector<std::string>{"secret"}), FolderNames(outside + "/"));

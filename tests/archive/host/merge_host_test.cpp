@@ -93,7 +93,7 @@ TEST_F(HostMerge, FatalExitsLeaveTheOldArchive)
         if (row.make != nullptr)
             WriteText(folder + "Maps.zgf", Text(bytes));
         WriteText(folder + "Pend.zgm", "pending");
-        FileProcessListPush("Pend.zgm");
+        QueueGameFile("Pend.zgm");
         EXPECT_EXIT(Rebuild(), ::testing::ExitedWithCode(kFatalExitCodes[row.error]),
                     Literally(BadArchiveMessage(row, folder + "Maps.zgf")));
         std::vector<std::string> expected = {"Pend.zgm"};
@@ -115,7 +115,7 @@ TEST_F(HostMerge, ChecksOnTheWindowThroughItsCopies)
         entries.push_back({"Small" + std::to_string(i) + ".zgm", "small", 10});
     Archive(entries);
     WriteText(folder + "Pend.zgm", std::string(1 << 20, 'p'));
-    FileProcessListPush("Pend.zgm");
+    QueueGameFile("Pend.zgm");
     uint64_t before = TwinWindowChecks();
     Rebuild();
     EXPECT_GE(TwinWindowChecks() - before, (uint64_t)(5 << 20) / COPY_BUFFER_SIZE + 100);
@@ -136,18 +136,9 @@ TEST_F(HostMerge, EveryFatalErrorEndsWithItsOwnCode)
 
 TEST_F(HostMerge, NameOverflowDeletesTheOpenTemporaryArchive)
 {
-    std::string temp = folder + "Maps.tmp";
-    EXPECT_EXIT(
-        {
-            CleanupListAdd(temp.c_str());
-            StringResource* pool = nullptr;
-            unsigned char* block = NewArchiveHeader(1, 4, &pool);
-            CreateTempArchive(temp.c_str(), block);
-            StringResourceAdd(pool, "ABC");
-            StringResourceAdd(pool, "D");
-        },
-        ::testing::ExitedWithCode(kFatalExitCodes[FATAL_NAME_POOL_FULL]),
-        "No more space in string resource 0x.*! Falied on 'D'!");
+    EXPECT_EXIT(StringResourceAdd(TempArchiveWithFullNamePool(folder), "D"),
+                ::testing::ExitedWithCode(kFatalExitCodes[FATAL_NAME_POOL_FULL]),
+                "No more space in string resource 0x.*! Falied on 'D'!");
     EXPECT_EQ(std::vector<std::string>{}, FolderNames(folder));
 }
 
@@ -161,7 +152,7 @@ TEST_F(HostMerge, TargetTooLongForTheGameDirectoryEndsBeforeAnyWork)
         SCOPED_TRACE(pending);
         if (pending[0] != '\0') {
             WriteText(folder + pending, "pending");
-            FileProcessListPush(pending);
+            QueueGameFile(pending);
         }
         EXPECT_EXIT(RebuildInPlace(target.c_str()), ::testing::ExitedWithCode(kFatalExitCodes[FATAL_OPEN]),
                     "Can't open t+!");
@@ -175,7 +166,7 @@ TEST_F(HostMerge, QueuedNameTooLongForTheGameDirectoryMatchesNothing)
     // A queued name the game directory cannot hold is stored empty and matches nothing.
     Archive({{"A", "aaa", 100}, {"Z", "zz", 200}});
     std::string before = FileText(folder + "Maps.zgf");
-    FileProcessListPush(std::string(300, 'n').c_str());
+    QueueGameFile(std::string(300, 'n').c_str());
     Rebuild();
     EXPECT_EQ(before, FileText(folder + "Maps.zgf"));
     EXPECT_EQ(0, gCleanupList.count);

@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     FileProcessListFree();
     gCleanupList.count = 0;
     for (const std::string& name : pushed)
-        FileProcessListPush(name.c_str());
+        QueueGameFile(name.c_str());
 
     bool valid = CheckArchiveHeader((const ArchiveHeader*)archive.data(), archive.size()) == ZGF_CHECK_OK
                  && CheckDirectory(archive.data(), archive.size()) == ZGF_CHECK_OK;

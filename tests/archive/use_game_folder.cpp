@@ -1,4 +1,4 @@
-#include "game_folder.h"
+#include "use_game_folder.h"
 #include "archive.h"
 #include "update.h"
 

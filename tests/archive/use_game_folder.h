@@ -1,6 +1,6 @@
 // The game folder of the archive tests under Wine: where the archive code finds its files.
-#ifndef TIDEWAR_TESTS_ARCHIVE_GAME_FOLDER_H
-#define TIDEWAR_TESTS_ARCHIVE_GAME_FOLDER_H
+#ifndef TIDEWAR_TESTS_ARCHIVE_USE_GAME_FOLDER_H
+#define TIDEWAR_TESTS_ARCHIVE_USE_GAME_FOLDER_H
 
 #include <string>
 
