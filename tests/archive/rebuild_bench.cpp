@@ -2,7 +2,7 @@
 // and prints the time; tools/bench-archive times passes over the same bytes beside it.
 #include "archive.h"
 #include "rebuild_in_place.h"
-#include <game_folder.h>   // the platform's: a header of that name beside this file is the archive tests'
+#include "game_folder.h"
 #include "update.h"
 
 #include <windows.h>
