@@ -59,7 +59,7 @@ HANDLE OpenGameFile(const char* path, DWORD access, DWORD share, int* inTheWay)
 {
     if (inTheWay != NULL)
         *inTheWay = 0;
-    HANDLE handle = CreateFileA(path, access, share, NULL, OPEN_EXISTING, kCheckedOpenFlags, NULL);
+    HANDLE handle = OpenInGameFolder(path, access, share, OPEN_EXISTING, kCheckedOpenFlags);
     if (handle == INVALID_HANDLE_VALUE) {
         // Under Wine a dangling link cannot be opened at all, yet it holds its name, and a socket gives an
         // error of its own; only a file in use, or one this user may not open, is a game file held back.
@@ -80,7 +80,7 @@ HANDLE OpenGameFile(const char* path, DWORD access, DWORD share, int* inTheWay)
 
 int SpecialFileAt(const char* path)
 {
-    HANDLE handle = CreateFileA(path, FILE_READ_ATTRIBUTES, SHARE_ALL, NULL, OPEN_EXISTING, kCheckedOpenFlags, NULL);
+    HANDLE handle = OpenInGameFolder(path, FILE_READ_ATTRIBUTES, SHARE_ALL, OPEN_EXISTING, kCheckedOpenFlags);
     if (handle == INVALID_HANDLE_VALUE) {
         DWORD error = GetLastError();
         return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND && error != ERROR_SHARING_VIOLATION
@@ -121,8 +121,8 @@ int ClearReadOnlyOf(HANDLE checked, const char* path)
     // which a read-only file refuses an ordinary user); Windows asks for that access.
     if (SetFileInformationByHandle(checked, FileBasicInfo, &basic, sizeof basic))
         return 1;
-    HANDLE writer = CreateFileA(path, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, SHARE_ALL, NULL, OPEN_EXISTING,
-                                kCheckedOpenFlags, NULL);
+    HANDLE writer = OpenInGameFolder(path, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, SHARE_ALL, OPEN_EXISTING,
+                                     kCheckedOpenFlags);
     if (writer == INVALID_HANDLE_VALUE)
         return 0;
     int cleared = SameFile(writer, checked) && HandleIsGameFile(writer, path)

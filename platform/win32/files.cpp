@@ -70,7 +70,7 @@ MoveAsideResult MoveGameFileAside(const char* path, const char* keptPath)
                                                                                               : MOVE_ASIDE_FAILED;
     // The kept name is made new first: anything at it (a dangling link included, which no search shows)
     // fails the creation and is gone around, never replaced. The file then moves over its own placeholder.
-    HANDLE placeholder = CreateFileA(keptPath, GENERIC_READ, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
+    HANDLE placeholder = OpenInGameFolder(keptPath, GENERIC_READ, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL);
     if (placeholder == INVALID_HANDLE_VALUE) {
         DWORD error = GetLastError();
         CloseHandle(handle);
@@ -102,7 +102,7 @@ int NameIsTaken(const char* path)
     if (GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES)
         return 1;
     // Only a creation tells a dangling link from nothing: a file made new there goes again as it closes.
-    HANDLE probe = CreateFileA(path, DELETE, 0, NULL, CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE, NULL);
+    HANDLE probe = OpenInGameFolder(path, DELETE, 0, CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE);
     if (probe == INVALID_HANDLE_VALUE) {
         DWORD error = GetLastError();
         return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;

@@ -12,5 +12,8 @@
 const char* HeldGameFolderFinalPath(const char* folder, size_t folderLength);
 // The held game folder's handle; INVALID_HANDLE_VALUE while none is held.
 HANDLE HeldGameFolder(void);
+// CreateFileA's words (no security, no template) for a file: one of the held game folder is created or opened
+// relative to the folder's handle (game_folder_open.cpp), wherever its name now leads; any other by its path.
+HANDLE OpenInGameFolder(const char* path, DWORD access, DWORD share, DWORD disposition, DWORD flags);
 
 #endif

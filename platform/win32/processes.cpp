@@ -1,5 +1,6 @@
 // Windows implementation of processes.h.
 #include "processes.h"
+#include "held_game_folder.h"
 #include "path_split.h"
 
 #include <windows.h>
@@ -14,8 +15,8 @@ struct FileIdentity {
 // Opened for no access at all, which a running program's image allows.
 static int IdentifyFile(const char* path, FileIdentity* identity)
 {
-    HANDLE file = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, NULL);
+    HANDLE file = OpenInGameFolder(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL);
     if (file == INVALID_HANDLE_VALUE)
         return 0;
     BY_HANDLE_FILE_INFORMATION information;

@@ -148,8 +148,8 @@ TransientFile* TransientFileCreateNew(const char* path, size_t bufferSize, int* 
     // DELETE access lets the disposition be set and cleared, and the file be renamed, on this handle; reading
     // lets a queued file be merged through it. CREATE_NEW fails on anything at the name, a dangling link
     // included, where opening it would write through a link or into a file that shares its data.
-    HANDLE handle = CreateFileA(path, GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ, NULL, CREATE_NEW,
-                                FILE_ATTRIBUTE_NORMAL, NULL);
+    HANDLE handle = OpenInGameFolder(path, GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ, CREATE_NEW,
+                                     FILE_ATTRIBUTE_NORMAL);
     if (handle == INVALID_HANDLE_VALUE) {
         DWORD error = GetLastError();
         if (taken != NULL)

@@ -2,6 +2,7 @@
 // the Wine test program over the Win32 code.
 #include "edge_contract.h"
 #include "files.h"
+#include "game_folder.h"
 #include "log_file.h"
 #include "streams.h"
 #include "test_files.h"
@@ -35,6 +36,9 @@ const EdgeCase kEdgeCases[] = {
     {"UnflushedSealOfAnotherSizeFails", PLANT_NOTHING,   CALL_SEAL_UNFLUSHED_SHORT, 0, -1, "none",             SIDE_BOTH},
     {"DiscardRemoves",                  PLANT_NOTHING,   CALL_DISCARD,            1, -1, "none",               SIDE_BOTH},
     {"CommitRefusesSwappedFile",        PLANT_NOTHING,   CALL_COMMIT_AFTER_SWAP,  0, -1, "none",               SIDE_BOTH},
+    // Under Wine a rename from outside ignores the held folder's handle: a file it creates still lands in the
+    // held folder, never in the one now at its name. The twin creates by path.
+    {"CreateLandsInTheHeldFolder",      PLANT_NOTHING,   CALL_CREATE_IN_SWAPPED_FOLDER, 1, -1, "none",         SIDE_WINE},
     // Gone however the process ends before the commit. The host's kill is the twin's own planned end: a
     // kill from outside is not the twin's to see.
     {"GoneWhenTheProcessExits",         PLANT_NOTHING,   CALL_GONE_AT_EXIT,       1, -1, "none",               SIDE_BOTH},
@@ -266,6 +270,8 @@ int Call(const EdgeCase& row, const Place& place, int* inTheWay)
         EXPECT_TRUE(EdgeOutsideWrite(place.beside, "other bytes"));
         return TransientFileCommit(file, name);
     }
+    case CALL_CREATE_IN_SWAPPED_FOLDER:
+        return EdgeChildInSwappedFolder(place.game, place.folder + "moved");
     case CALL_GONE_AT_EXIT:
     case CALL_GONE_AT_KILL:
         return EdgeChild(place.name, row.call == CALL_GONE_AT_KILL);
@@ -457,4 +463,22 @@ INSTANTIATE_TEST_SUITE_P(Rows, EdgeContract, testing::Range(0, kEdgeCaseCount),
 TransientFile* EdgeChildWrites(const std::string& path)
 {
     return Written(path);
+}
+
+int EdgeCreateInSwappedFolder(const std::string& folder, const std::string& moved)
+{
+    std::string game = folder + kSeparator;
+    if (!GameFolderHold(folder.c_str()))
+        return 2;
+    if (!EdgeOutsideMove(folder, moved) || !EdgeMakeDirectory(folder))
+        return 3;
+    TransientFile* file = TransientFileCreateNew((game + "Game.dat").c_str(), 0, nullptr);
+    if (file == nullptr)
+        return 4;
+    // Looked at while the file is open: Wine removes it at its end by the name it was opened under.
+    int held = EdgeDescribe(moved + kSeparator + "Game.dat").compare(0, 7, "file 1 ") == 0;
+    int other = EdgeDescribe(game + "Game.dat") != "none";
+    TransientFileDiscard(file);
+    other = other || EdgeDescribe(game + "Game.dat") != "none";
+    return held && !other ? 0 : 5;
 }

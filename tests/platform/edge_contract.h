@@ -45,6 +45,9 @@ enum EdgeCall {
     CALL_DISCARD,                    // created at the name, written, discarded
     CALL_COMMIT_AFTER_SWAP,          // before the commit, a program outside moves the transient file away and
                                      // puts other bytes at its name
+    CALL_CREATE_IN_SWAPPED_FOLDER,   // a child holds the game folder, which is then moved away from outside and
+                                     // a new folder made at its name; its file created at the name then lands
+                                     // in the held folder: 1 when so, and nothing is made in the new one
     CALL_GONE_AT_EXIT,               // a child process creates it at the name, writes and exits
     CALL_GONE_AT_KILL,               // a child process creates it at the name, writes and is killed
     CALL_PREPARED_READ,              // written at the name and sealed; read through its handle twice, its size
@@ -109,6 +112,12 @@ std::string EdgeDescribe(const std::string& path);
 bool EdgeChild(const std::string& path, int killed);
 // The child's part, shared by both sides: the transient file made and written; null when it failed.
 TransientFile* EdgeChildWrites(const std::string& path);
+// Runs a child process that holds the folder game (with its trailing separator), has it moved to moved from
+// outside, a new folder made at its name, and then creates a transient file in it by name; true when the
+// child found that file in moved and nothing in the new folder. Wine only: the twin creates by path.
+bool EdgeChildInSwappedFolder(const std::string& game, const std::string& moved);
+// The child's part (folder without its trailing separator): 0 when the file landed in the held folder only.
+int EdgeCreateInSwappedFolder(const std::string& folder, const std::string& moved);
 // Only where another program's sharing is the system's to refuse (Windows): whether one can open path for
 // writing, and for deleting; a program that holds path open sharing nothing until EdgeLetGo.
 bool EdgeOtherOpens(const std::string& path, bool forDelete);

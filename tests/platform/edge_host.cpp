@@ -110,6 +110,13 @@ bool EdgeChild(const std::string& path, int killed)
     return killed ? WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL : WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The twin creates its files by path: the case is the Wine side's alone.
+bool EdgeChildInSwappedFolder(const std::string&, const std::string&)
+{
+    ADD_FAILURE() << "a chore of the Wine side";
+    return false;
+}
+
 // Windows' sharing rules have no twin: the cases that need them are the Wine side's alone.
 bool EdgeOtherOpens(const std::string&, bool)
 {
