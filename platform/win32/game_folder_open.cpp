@@ -20,12 +20,18 @@
 static ULONG NativeDisposition(DWORD disposition)
 {
     switch (disposition) {
-    case CREATE_NEW: return FILE_CREATE;
-    case CREATE_ALWAYS: return FILE_OVERWRITE_IF;
-    case OPEN_EXISTING: return FILE_OPEN;
-    case OPEN_ALWAYS: return FILE_OPEN_IF;
-    case TRUNCATE_EXISTING: return FILE_OVERWRITE;
-    default: return 0;
+    case CREATE_NEW:
+        return FILE_CREATE;
+    case CREATE_ALWAYS:
+        return FILE_OVERWRITE_IF;
+    case OPEN_EXISTING:
+        return FILE_OPEN;
+    case OPEN_ALWAYS:
+        return FILE_OPEN_IF;
+    case TRUNCATE_EXISTING:
+        return FILE_OVERWRITE;
+    default:
+        return 0;
     }
 }
 
