@@ -198,7 +198,7 @@ static int RunRow(const ProcessAction* row, RowKind kind, RowOutput* output)
 }
 
 // The registry rows that follow one another and name one key are recorded to be written in one flushed
-// step of the commit, with the detection value beside them. Returns the last row recorded.
+// step of the commit. Returns the last row recorded.
 static const ProcessAction* PrepareRegistryRun(const ProcessAction* first)
 {
     enum { RUN_MAX = 16 };

@@ -189,17 +189,12 @@ static void RemoveLinkAt(const char* path)
     }
 }
 
-static RegistryRoot RowRoot(const ProcessAction* row)
-{
-    return (RegistryRoot)(uintptr_t)row->resourceOrRoot;
-}
-
 static void WriteRecordedRun(RecordedRun* run)
 {
     const ProcessAction* first = run->rows[0];
     for (int i = 0; i < run->count; i++)
-        SaveRegistryValue(RowRoot(first), first->target, run->rows[i]->valueName, &run->saved[i]);
-    SaveRegistryValue(RowRoot(first), first->target, kDetectionValueName, &run->saved[run->count]);
+        SaveRegistryValue(RowRegistryRoot(first), first->target, run->rows[i]->valueName, &run->saved[i]);
+    SaveRegistryValue(RowRegistryRoot(first), first->target, kDetectionValueName, &run->saved[run->count]);
     WriteRegistryRows(run->rows, run->count);
     run->written = 1;
 }
@@ -208,9 +203,9 @@ static void WriteRecordedRun(RecordedRun* run)
 static void RestoreRecordedRun(const RecordedRun* run)
 {
     const ProcessAction* first = run->rows[0];
-    RestoreRegistryValue(RowRoot(first), first->target, kDetectionValueName, &run->saved[run->count]);
+    RestoreRegistryValue(RowRegistryRoot(first), first->target, kDetectionValueName, &run->saved[run->count]);
     for (int i = run->count - 1; i >= 0; i--)
-        RestoreRegistryValue(RowRoot(first), first->target, run->rows[i]->valueName, &run->saved[i]);
+        RestoreRegistryValue(RowRegistryRoot(first), first->target, run->rows[i]->valueName, &run->saved[i]);
 }
 
 // Undoes every change the commit made, the latest first, and ends the process with the box of the file

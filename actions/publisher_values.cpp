@@ -10,9 +10,14 @@ enum { PUBLISHER_VALUES_MAX = 8 };
 const char kDetectionValueName[] = "UpdateLevel";
 static const char kDetectionLevel[] = "1.3.3";
 
-static RegistryRoot RowRoot(const ProcessAction* row)
+int IsRegistryRow(const ProcessAction* row)
 {
-    return (RegistryRoot)(uintptr_t)row->resourceOrRoot;
+    return (row->flags & PA_FILE_MASK) == 0 && (row->flags & PA_ARCHIVE_MASK) == 0 && (row->flags & PA_REGISTRY);
+}
+
+RegistryRoot RowRegistryRoot(const ProcessAction* registryRow)
+{
+    return (RegistryRoot)(uintptr_t)registryRow->resourceOrRoot;
 }
 
 // A version value is stored as REG_BINARY with its terminating zero, as the game reads it.
@@ -36,7 +41,7 @@ void WriteRegistryRows(const ProcessAction* const* rows, int count)
         RegistryValue values[PUBLISHER_VALUES_MAX];
         for (int i = 0; i < step; i++)
             values[i] = VersionValue(rows[i]);
-        WriteRegistryValues(RowRoot(rows[0]), rows[0]->target, values, step);
+        WriteRegistryValues(RowRegistryRoot(rows[0]), rows[0]->target, values, step);
         rows += step;
         count -= step;
     }
@@ -45,13 +50,13 @@ void WriteRegistryRows(const ProcessAction* const* rows, int count)
 void WriteDetectionValue(const ProcessAction* registryRow)
 {
     RegistryValue value = DetectionValue();
-    WriteRegistryValues(RowRoot(registryRow), registryRow->target, &value, 1);
+    WriteRegistryValues(RowRegistryRoot(registryRow), registryRow->target, &value, 1);
 }
 
 void MarkUpdateDone(ProcessActionTable table)
 {
     for (const ProcessAction* row = table; row->flags != PA_END; row++) {
-        if ((row->flags & PA_FILE_MASK) == 0 && (row->flags & PA_ARCHIVE_MASK) == 0 && (row->flags & PA_REGISTRY)) {
+        if (IsRegistryRow(row)) {
             WriteDetectionValue(row);
             return;
         }

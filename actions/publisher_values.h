@@ -5,6 +5,11 @@
 #define TIDEWAR_ACTIONS_PUBLISHER_VALUES_H
 
 #include "process_action.h"
+#include "registry.h"
+
+// Whether the row stores a registry value, and the predefined root key of its value.
+int IsRegistryRow(const ProcessAction* row);
+RegistryRoot RowRegistryRoot(const ProcessAction* registryRow);
 
 // The detection value's name.
 extern const char kDetectionValueName[];

@@ -2,22 +2,15 @@
 #include "publisher_values.h"
 #include "registry.h"
 
-#include <stdint.h>
 #include <string.h>
 
 enum { VERSION_ROWS_MAX = 8, VERSION_VALUE_ROOM = 64 };
-
-static int IsRegistryRow(const ProcessAction* row)
-{
-    return (row->flags & PA_FILE_MASK) == 0 && (row->flags & PA_ARCHIVE_MASK) == 0 && (row->flags & PA_REGISTRY);
-}
 
 // Whether the row's value is stored as the row writes it: REG_BINARY, its text and terminating zero.
 static int ValueIsThere(const ProcessAction* row)
 {
     char stored[VERSION_VALUE_ROOM];
-    return ReadRegistryValue((RegistryRoot)(uintptr_t)row->resourceOrRoot, row->target, row->valueName, stored,
-                             sizeof stored, REGISTRY_BINARY)
+    return ReadRegistryValue(RowRegistryRoot(row), row->target, row->valueName, stored, sizeof stored, REGISTRY_BINARY)
                == REGISTRY_FOUND
            && strcmp(stored, row->data) == 0;
 }
