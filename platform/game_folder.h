@@ -1,6 +1,6 @@
 // The game folder, held from right after the lookup until the process ends: on Windows no other program can
-// rename or move it meanwhile (it is not shared for deleting), and its identity (volume serial and file
-// index) and final path, taken once, are what every later check compares with. Under Wine a rename from the
+// rename or move it meanwhile (it is not shared for deleting), and its file index and final path (which
+// names its volume), taken once, are what every later check compares with. Under Wine a rename from the
 // Linux side ignores the handle: only those checks tell that the folder's name now leads elsewhere.
 // Implemented by win32/game_folder.cpp and, for host builds, the host twin (tests/twin/game_folder.cpp).
 #ifndef TIDEWAR_PLATFORM_GAME_FOLDER_H

@@ -86,20 +86,32 @@ int SpecialFileAt(const char* path)
         return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND && error != ERROR_SHARING_VIOLATION
                && error != ERROR_ACCESS_DENIED;
     }
-    // A FIFO opens under Wine and its standard information reads as a plain file's; the whole information,
-    // whose volume serial is dear, fails on it. (GetFileType would tell it as a pipe, but reads the file.)
-    BY_HANDLE_FILE_INFORMATION info;
-    int special = !GetFileInformationByHandle(handle, &info);
+    // A FIFO opens under Wine and its standard information reads as a plain file's; the information a file
+    // system keeps of its files and folders (times, sizes, attributes) it refuses. (GetFileType and the
+    // device's information would tell it as a pipe, but read the file; the whole information costs a volume
+    // serial, a round trip to Wine's mount manager.)
+    FILE_NETWORK_OPEN_INFORMATION information;
+    IO_STATUS_BLOCK status;
+    int special = NtQueryInformationFile(handle, &status, &information, sizeof information, FileNetworkOpenInformation)
+                  < 0;
     CloseHandle(handle);
     return special;
 }
 
-int SameFile(HANDLE a, HANDLE b)
+int FileIndexOf(HANDLE handle, ULONGLONG* index)
 {
-    BY_HANDLE_FILE_INFORMATION x, y;
-    return GetFileInformationByHandle(a, &x) && GetFileInformationByHandle(b, &y)
-           && x.dwVolumeSerialNumber == y.dwVolumeSerialNumber && x.nFileIndexHigh == y.nFileIndexHigh
-           && x.nFileIndexLow == y.nFileIndexLow;
+    FILE_INTERNAL_INFORMATION internal;
+    IO_STATUS_BLOCK status;
+    if (NtQueryInformationFile(handle, &status, &internal, sizeof internal, FileInternalInformation) < 0)
+        return 0;
+    *index = (ULONGLONG)internal.IndexNumber.QuadPart;
+    return 1;
+}
+
+int SameFileInFolder(HANDLE a, HANDLE b)
+{
+    ULONGLONG x, y;
+    return FileIndexOf(a, &x) && FileIndexOf(b, &y) && x == y;
 }
 
 int ClearReadOnlyOf(HANDLE checked, const char* path)
@@ -125,7 +137,7 @@ int ClearReadOnlyOf(HANDLE checked, const char* path)
                                      kCheckedOpenFlags);
     if (writer == INVALID_HANDLE_VALUE)
         return 0;
-    int cleared = SameFile(writer, checked) && HandleIsGameFile(writer, path)
+    int cleared = SameFileInFolder(writer, checked) && HandleIsGameFile(writer, path)
                   && SetFileInformationByHandle(writer, FileBasicInfo, &basic, sizeof basic);
     CloseHandle(writer);
     return cleared;

@@ -29,8 +29,14 @@ HANDLE OpenGameFile(const char* path, DWORD access, DWORD share, int* inTheWay);
 // opens as a pipe, a socket not at all).
 int SpecialFileAt(const char* path);
 
-// Whether two handles lead to the same file.
-int SameFile(HANDLE a, HANDLE b);
+// The file's index on its volume (the native internal information): cheap, where the whole information's
+// volume serial costs Wine a round trip to its mount manager, a millisecond or more. 0 on failure.
+int FileIndexOf(HANDLE handle, ULONGLONG* index);
+
+// Whether two handles of files opened at one name of one folder lead to the same file. Both share the
+// folder's volume (neither is a reparse point, and a mount needs an administrator): the file index alone
+// tells them apart.
+int SameFileInFolder(HANDLE a, HANDLE b);
 
 // A read-only file (one copied from a CD) can be neither replaced nor deleted: the attribute goes first.
 // checked is a handle OpenGameFile gave for path; where the system asks for write-attribute access, the

@@ -1,5 +1,6 @@
 // Windows implementation of game_folder.h.
 #include "game_folder.h"
+#include "checked_files.h"
 #include "final_path.h"
 #include "held_game_folder.h"
 #include "path_buffer.h"
@@ -8,12 +9,10 @@
 
 static struct {
     HANDLE handle;
-    DWORD volume;
-    DWORD indexHigh;
-    DWORD indexLow;
+    ULONGLONG index;                   // the folder's file index on its volume
     char path[PATH_SIZE];              // as the lookup gave it, without a trailing backslash
     char finalPath[FINAL_PATH_SIZE];   // where the name led when it was held
-} sHeld = {INVALID_HANDLE_VALUE, 0, 0, 0, "", ""};
+} sHeld = {INVALID_HANDLE_VALUE, 0, "", ""};
 
 // Reading and listing only, shared with every other program's reading and writing but not its deleting: a
 // folder open so cannot be renamed or moved on Windows.
@@ -33,15 +32,13 @@ int GameFolderHold(const char* folderPath)
     HANDLE handle = OpenFolder(sHeld.path, FILE_SHARE_READ | FILE_SHARE_WRITE);
     if (handle == INVALID_HANDLE_VALUE)
         return 0;
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(handle, &info) || !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+    FILE_BASIC_INFO basic;
+    if (!GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic)
+        || !(basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !FileIndexOf(handle, &sHeld.index)
         || !FinalPathOf(handle, sHeld.finalPath)) {
         CloseHandle(handle);
         return 0;
     }
-    sHeld.volume = info.dwVolumeSerialNumber;
-    sHeld.indexHigh = info.nFileIndexHigh;
-    sHeld.indexLow = info.nFileIndexLow;
     sHeld.handle = handle;   // kept until the process ends
     return 1;
 }
@@ -53,11 +50,12 @@ int GameFolderInPlace(void)
     HANDLE named = OpenFolder(sHeld.path, SHARE_ALL);
     if (named == INVALID_HANDLE_VALUE)
         return 0;
-    BY_HANDLE_FILE_INFORMATION info;
+    // The final path names the volume too: another volume there would need a mount at the folder's path,
+    // which only an administrator can make. (The volume serial would cost Wine a millisecond each time.)
+    ULONGLONG index;
     char finalPath[FINAL_PATH_SIZE];
-    int same = GetFileInformationByHandle(named, &info) && info.dwVolumeSerialNumber == sHeld.volume
-               && info.nFileIndexHigh == sHeld.indexHigh && info.nFileIndexLow == sHeld.indexLow
-               && FinalPathOf(named, finalPath) && _stricmp(finalPath, sHeld.finalPath) == 0;
+    int same = FileIndexOf(named, &index) && index == sHeld.index && FinalPathOf(named, finalPath)
+               && _stricmp(finalPath, sHeld.finalPath) == 0;
     CloseHandle(named);
     return same;
 }

@@ -45,19 +45,23 @@ static int ProcessRunsFile(DWORD processId, const FileIdentity* program)
 
 int ProgramIsRunning(const char* path)
 {
-    FileIdentity program;
-    if (!IdentifyFile(path, &program))
-        return 0;
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE)
         return 0;
     int running = 0;
+    int identified = 0;
+    FileIdentity program;
     PROCESSENTRY32 entry;
     entry.dwSize = sizeof entry;
-    // Only the processes of the program's file name are looked at closer.
+    // Only the processes of the program's file name are looked at closer, and the program's own identity
+    // (whose volume serial costs Wine a round trip to its mount manager) is taken only for them.
     for (BOOL more = Process32First(snapshot, &entry); more && !running; more = Process32Next(snapshot, &entry)) {
-        if (_stricmp(PathBaseName(entry.szExeFile), PathBaseName(path)) == 0)
-            running = ProcessRunsFile(entry.th32ProcessID, &program);
+        if (_stricmp(PathBaseName(entry.szExeFile), PathBaseName(path)) != 0)
+            continue;
+        if (!identified && !IdentifyFile(path, &program))
+            break;
+        identified = 1;
+        running = ProcessRunsFile(entry.th32ProcessID, &program);
     }
     CloseHandle(snapshot);
     return running;

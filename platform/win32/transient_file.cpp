@@ -252,7 +252,7 @@ static int IsAt(HANDLE handle, const char* path)
     HANDLE named = OpenGameFile(path, FILE_READ_ATTRIBUTES, SHARE_ALL, NULL);
     if (named == INVALID_HANDLE_VALUE)
         return 0;
-    int same = SameFile(named, handle);
+    int same = SameFileInFolder(named, handle);
     CloseHandle(named);
     return same;
 }

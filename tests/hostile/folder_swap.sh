@@ -175,8 +175,9 @@ if [ "${slice%/*}" = "${slice#*/}" ]; then
     wine_quiet cmd /c move "$game_win" "$root_win\\Renamed"
   ) &
   mover_pid=$!
-  "${run_as[@]}" wine "$tw_build/tests/guidriver.exe" --cwd "$root_win" --path-prepend "$root_win\\notepad" \
-    --notepad-ms 8000 --timeout 120000 --reg-clear "$publisher_key" -- "$root_win\\TidewarUpdate.exe" \
+  # Notepad stays long enough for the rename to be tried while the run waits for it.
+  TIDEWAR_NOTEPAD_MS=3000 "${run_as[@]}" wine "$tw_build/tests/guidriver.exe" --cwd "$root_win" \
+    --path-prepend "$root_win\\notepad" --notepad-ms 8000 --timeout 120000 --reg-clear "$publisher_key" -- "$root_win\\TidewarUpdate.exe" \
     </dev/null 2>&1 | tr -d '\r' >"$root/logs/report-held.txt"
   wait "$mover_pid"
   report=$root/logs/report-held.txt

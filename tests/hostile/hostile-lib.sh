@@ -16,6 +16,8 @@ done
 tw_root=$tw_source
 . "$tw_root/tools/session-lib.sh"
 tw_wine_env "${WINEPREFIX:?WINEPREFIX is not set: run through cmake/with-prefix}"
+# The stand-in Notepad ends at once: no case here needs the read-me's wait, and each run would pay 500 ms.
+export TIDEWAR_NOTEPAD_MS=0
 
 publisher_key='SOFTWARE\Fernhill Vivozivevuv\Tidewar'
 lobby_key='HKLM\SOFTWARE\Microsoft\DirectPlay\Applications\Tidewar'
