@@ -21,4 +21,8 @@ void PaintLogNow(void);
 // Paints what waits when it is due; the window's checks call it.
 void PaintLogIfDue(void);
 
+// Whether lines wait for a paint that PaintLogIfDue makes within LOG_PAINT_INTERVAL_MS: the list box's own
+// pending paint (its lines added) can wait for it.
+int LogPaintWaiting(void);
+
 #endif

@@ -60,6 +60,11 @@ void PaintLogNow(void)
         Paint(WindowClockMs());
 }
 
+int LogPaintWaiting(void)
+{
+    return sLog.waiting;
+}
+
 void PaintLogIfDue(void)
 {
     if (!sLog.waiting)

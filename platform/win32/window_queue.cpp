@@ -21,8 +21,10 @@ static void LookAtQueue(double now)
     PeekMessageA(&message, NULL, 0, 0, PM_NOREMOVE);
     PaintLogIfDue();
     // Uncovered or resized meanwhile: painted here, since nothing dispatches WM_PAINT while the run works.
+    // The list box, whose added lines leave it to be painted too, waits for the log's own paint when one
+    // is due: repainted at every look, its scroll bar would cost as much as painting every line did.
     if (HIWORD(GetQueueStatus(QS_PAINT)) & QS_PAINT)
-        RedrawWindow(sWindow, NULL, NULL, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        RedrawWindow(sWindow, NULL, NULL, RDW_UPDATENOW | (LogPaintWaiting() ? RDW_NOCHILDREN : RDW_ALLCHILDREN));
 }
 
 void KeepWindowAnswering(void)

@@ -14,3 +14,8 @@ void PaintLogSoon(void*, void*) {}
 void PaintLogNow(void) {}
 
 void PaintLogIfDue(void) {}
+
+int LogPaintWaiting(void)
+{
+    return 0;
+}
