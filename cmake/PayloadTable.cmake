@@ -5,29 +5,20 @@
 # - tw_payload_files(FILES_VAR PACKED_IDS_VAR): the file names "<id>-<target>" and the packed ids.
 # Both are made when the build is configured; a change of the table configures again.
 include_guard(GLOBAL)
+include(${CMAKE_CURRENT_LIST_DIR}/TableRows.cmake)
 
 # Reads the table into the lists <prefix>_ids, _names, _targets, _packed (1 or 0), _sizes and _kinds of
 # the caller, one item a payload in the table's order; a row that breaks the table's rules stops the
 # configuration, naming the row.
 function(tw_read_payload_table prefix)
   get_filename_component(table ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../payloads/catalogue.txt ABSOLUTE)
-  if(NOT CMAKE_SCRIPT_MODE_FILE)
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${table})
-  endif()
-  file(STRINGS ${table} lines)
+  tw_read_table_rows(${table} 6 six lines)
   set(kinds program archive banner grid-map node-map readme)
   foreach(list ids names targets packed sizes kinds_out)
     set(${list} "")
   endforeach()
   foreach(line IN LISTS lines)
-    if(line MATCHES "^[ \t]*(#|$)")
-      continue()
-    endif()
     string(REGEX MATCHALL "[^ \t]+" fields "${line}")
-    list(LENGTH fields count)
-    if(NOT count EQUAL 6)
-      message(FATAL_ERROR "${table}: six fields wanted in \"${line}\"")
-    endif()
     list(GET fields 0 id)
     list(GET fields 1 name)
     list(GET fields 2 target)

@@ -70,11 +70,6 @@ start_swapper() {
   watch_ready "$root/logs/swapper.err"
 }
 
-stop_swapper() {
-  kill "$swapper_pid" 2>/dev/null
-  wait "$swapper_pid" "$reader_pid" 2>/dev/null
-}
-
 # other_watch_start: every change in the other folder (reads and opens are not changes).
 other_watch_start() {
   other_log=$root/logs/other-$((runs + 1)).txt
@@ -150,11 +145,9 @@ for entry in "${points[@]}"; do
       # elsewhere: the old program stays, so the rerun does every row again.
       old_program_problems "$template"
     else
-      outcome="boxes: $(boxes | tr '\n' ' ' | cut -c1-36)"
-      problems+=("neither the completion nor the folder's error: $(boxes | tr '\n' ' ')")
+      neither_problems "the folder's error"
     fi
-    run_utility "rerun-$kind-$point"
-    completed || problems+=("the rerun ended with: $(boxes)")
+    rerun_completes "$kind-$point"
     final_problems "$reference" ""
     record "$point, $kind"
   done

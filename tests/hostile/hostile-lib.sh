@@ -252,6 +252,33 @@ old_release_problems() {
     problems+=("the game folder is not the old release: $(head -n 6 <<<"$got" | tr '\n' ';')")
 }
 
+# rerun_completes LABEL: a plain rerun ends with the completion box.
+rerun_completes() {
+  run_utility "rerun-$1"
+  completed || problems+=("the rerun ended with: $(boxes)")
+}
+
+# after_error_problems LABEL: a run that ended with one clear error, its planted thing removed since, left
+# the old release and no link, and a plain rerun completes over the state of an undisturbed update.
+after_error_problems() {
+  old_release_problems "$template"
+  link_problems ""
+  rerun_completes "$1"
+  final_problems "$reference" ""
+}
+
+# neither_problems WANTED: the run ended with neither the completion nor WANTED (an error's words).
+neither_problems() {
+  outcome="boxes: $(boxes | tr '\n' ' ' | cut -c1-36)"
+  problems+=("neither the completion nor $1: $(boxes | tr '\n' ' ')")
+}
+
+# stop_swapper: ends the watcher and the reader of its events that a script's start_swapper started.
+stop_swapper() {
+  kill "$swapper_pid" 2>/dev/null
+  wait "$swapper_pid" "$reader_pid" 2>/dev/null
+}
+
 # record LABEL: one row of the table, from problems.
 record() {
   tried=$((tried + 1))

@@ -132,14 +132,9 @@ for entry in "${cases[@]}"; do
     fi
     unplant_drive "$kind"
     unplant "$kind" "$name"
-    old_release_problems "$template"
-    link_problems ""
-    run_utility "rerun-$kind-$name"
-    completed || problems+=("the rerun ended with: $(boxes)")
-    final_problems "$reference" ""
+    after_error_problems "$kind-$name"
   else
-    outcome="boxes: $(boxes | tr '\n' ' ' | cut -c1-36)"
-    problems+=("neither the completion nor one clear error: $(boxes | tr '\n' ' ')")
+    neither_problems "one clear error"
     unplant_drive "$kind"
   fi
   record "$label"

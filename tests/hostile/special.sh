@@ -87,14 +87,9 @@ for entry in "${cases[@]}"; do
           problems+=("the log does not name $name: $(last_log_line)") ;;
     esac
     unplant "$kind" "$name"
-    old_release_problems "$template"
-    link_problems ""
-    run_utility "rerun-$kind-$name"
-    completed || problems+=("the rerun ended with: $(boxes)")
-    final_problems "$reference" ""
+    after_error_problems "$kind-$name"
   else
-    outcome="boxes: $(boxes | tr '\n' ' ' | cut -c1-36)"
-    problems+=("neither the completion nor one clear error: $(boxes | tr '\n' ' ')")
+    neither_problems "one clear error"
   fi
   unplant "$kind" "$name"
   record "$label"

@@ -64,11 +64,6 @@ start_swapper() {
   watch_ready "$root/logs/swapper.err"
 }
 
-stop_swapper() {
-  kill "$swapper_pid" 2>/dev/null
-  wait "$swapper_pid" "$reader_pid" 2>/dev/null
-}
-
 echo "== swapped in the game folder while the update runs ($edition edition)"
 for entry in "${cases[@]}"; do
   read -r kind name trigger archive <<<"$entry"
@@ -106,13 +101,11 @@ for entry in "${cases[@]}"; do
         problems+=("$archive.zgf is not the old archive")
     fi
     rm -rf "${game:?}/$name"
-    run_utility "rerun-$kind-$name"
-    completed || problems+=("the rerun ended with: $(boxes)")
+    rerun_completes "$kind-$name"
     link_problems ""
     final_problems "$reference" ""
   else
-    outcome="boxes: $(boxes | tr '\n' ' ' | cut -c1-36)"
-    problems+=("neither the completion nor one clear error: $(boxes | tr '\n' ' ')")
+    neither_problems "one clear error"
   fi
   record "$label"
   rm -rf "$root/away"/*
