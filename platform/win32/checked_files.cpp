@@ -1,5 +1,6 @@
 // Windows implementation of checked_files.h.
 #include "checked_files.h"
+#include "game_folder.h"
 #include "path_buffer.h"
 #include "path_split.h"
 
@@ -197,6 +198,14 @@ int RenameByHandle(HANDLE handle, const char* path, BOOL replace)
     memcpy(rename->FileName, wide, (size_t)length * sizeof(WCHAR));
     int renamed;
     if (root != NULL) {
+        // Asked last, right before the call: under Wine a rename goes by the paths the file and the folder
+        // were opened under, so once the folder's name leads elsewhere it would move a file of the other
+        // folder. (On Windows the held folder cannot be moved at all.)
+        if (!GameFolderInPlace()) {
+            free(rename);
+            SetLastError(ERROR_PATH_NOT_FOUND);
+            return 0;
+        }
         IO_STATUS_BLOCK status;
         NTSTATUS result = NtSetInformationFile(handle, &status, rename, (ULONG)bytes, FileRenameInformation);
         renamed = result >= 0;

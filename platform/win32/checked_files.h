@@ -47,7 +47,8 @@ int ClearReadOnlyOf(HANDLE checked, const char* path);
 int SetDeleteDisposition(HANDLE handle, BOOL remove);
 
 // Renames the open file through its handle (opened with DELETE access) to path, replacing what is there
-// only when asked to; 1 on success.
+// only when asked to; 1 on success. A name in the held game folder is refused once the folder's name
+// leads elsewhere (game_folder.h): a folder swapped for a link or another folder never receives a file.
 int RenameByHandle(HANDLE handle, const char* path, BOOL replace);
 
 // A handle of the folder path is in, with the given access; INVALID_HANDLE_VALUE on failure.

@@ -6,7 +6,6 @@
 #include "answering_wait.h"
 #include "checked_files.h"
 #include "files.h"
-#include "game_folder.h"
 #include "path_buffer.h"
 
 #include <windows.h>
@@ -322,10 +321,7 @@ static int PutInPlace(TransientFile* file, const char* targetPath)
         ClearReadOnlyOf(target, targetPath);
         CloseHandle(target);
     }
-    // The folder's name must still lead to the folder held since the lookup: a folder swapped for a link or
-    // another folder never receives a file.
-    if (!GameFolderInPlace())
-        return 0;
+    // The rename refuses a game folder whose name now leads elsewhere.
     int renamed = SetDeleteDisposition(file->handle, FALSE) && RenameByHandle(file->handle, targetPath, TRUE);
     if (!renamed)
         SetDeleteDisposition(file->handle, TRUE);

@@ -39,6 +39,9 @@ const EdgeCase kEdgeCases[] = {
     // Under Wine a rename from outside ignores the held folder's handle: a file it creates still lands in the
     // held folder, never in the one now at its name. The twin creates by path.
     {"CreateLandsInTheHeldFolder",      PLANT_NOTHING,   CALL_CREATE_IN_SWAPPED_FOLDER, 1, -1, "none",         SIDE_WINE},
+    // Under Wine a rename goes by the paths a file was opened under: after the swap it would move the new
+    // folder's file. It is refused instead.
+    {"PutBackRefusedInASwappedFolder",  PLANT_NOTHING,   CALL_PUT_BACK_SWAPPED, 1, -1, "none",       SIDE_WINE},
     // Gone however the process ends before the commit. The host's kill is the twin's own planned end: a
     // kill from outside is not the twin's to see.
     {"GoneWhenTheProcessExits",         PLANT_NOTHING,   CALL_GONE_AT_EXIT,       1, -1, "none",               SIDE_BOTH},
@@ -271,7 +274,8 @@ int Call(const EdgeCase& row, const Place& place, int* inTheWay)
         return TransientFileCommit(file, name);
     }
     case CALL_CREATE_IN_SWAPPED_FOLDER:
-        return EdgeChildInSwappedFolder(place.game, place.folder + "moved");
+    case CALL_PUT_BACK_SWAPPED:
+        return EdgeChildInSwappedFolder(row.call, place.game, place.folder + "moved");
     case CALL_GONE_AT_EXIT:
     case CALL_GONE_AT_KILL:
         return EdgeChild(place.name, row.call == CALL_GONE_AT_KILL);
@@ -481,4 +485,21 @@ int EdgeCreateInSwappedFolder(const std::string& folder, const std::string& move
     TransientFileDiscard(file);
     other = other || EdgeDescribe(game + "Game.dat") != "none";
     return held && !other ? 0 : 5;
+}
+
+int EdgePutBackInSwappedFolder(const std::string& folder, const std::string& moved)
+{
+    std::string game = folder + kSeparator;
+    if (!EdgeOutsideWrite(game + "Kept.dat~old", "kept bytes") || !GameFolderHold(folder.c_str()))
+        return 2;
+    if (!EdgeOutsideMove(folder, moved) || !EdgeMakeDirectory(folder)
+        || !EdgeOutsideWrite(game + "Kept.dat~old", "other folder's"))
+        return 3;
+    if (PutGameFileBack((game + "Kept.dat~old").c_str(), (game + "Kept.dat").c_str()))
+        return 4;
+    int held = EdgeDescribe(moved + kSeparator + "Kept.dat~old") == "file 1 kept bytes"
+               && EdgeDescribe(moved + kSeparator + "Kept.dat") == "none";
+    int other = EdgeDescribe(game + "Kept.dat~old") == "file 1 other folder's"
+                && EdgeDescribe(game + "Kept.dat") == "none";
+    return held && other ? 0 : 5;
 }

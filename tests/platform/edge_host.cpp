@@ -111,7 +111,7 @@ bool EdgeChild(const std::string& path, int killed)
 }
 
 // The twin creates its files by path: the case is the Wine side's alone.
-bool EdgeChildInSwappedFolder(const std::string&, const std::string&)
+bool EdgeChildInSwappedFolder(EdgeCall, const std::string&, const std::string&)
 {
     ADD_FAILURE() << "a chore of the Wine side";
     return false;

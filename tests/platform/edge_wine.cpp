@@ -146,21 +146,23 @@ bool EdgeChild(const std::string& path, int killed)
     return ran;
 }
 
-bool EdgeChildInSwappedFolder(const std::string& game, const std::string& moved)
+bool EdgeChildInSwappedFolder(EdgeCall call, const std::string& game, const std::string& moved)
 {
     char program[MAX_PATH];
     GetModuleFileNameA(NULL, program, sizeof program);
     // Without the trailing backslash, which would escape the closing quote.
     std::string folder = game.substr(0, game.size() - 1);
     PROCESS_INFORMATION child;
-    if (!Start(std::string("\"") + program + "\" --edge-swap \"" + folder + "\" \"" + moved + "\"", &child))
+    const char* step = call == CALL_PUT_BACK_SWAPPED ? "put-back" : "create";
+    if (!Start(std::string("\"") + program + "\" --edge-swap " + step + " \"" + folder + "\" \"" + moved + "\"",
+               &child))
         return false;
     DWORD code = 1;
     bool ran = WaitForSingleObject(child.hProcess, OUTSIDE_WAIT_MS) == WAIT_OBJECT_0
                && GetExitCodeProcess(child.hProcess, &code);
     CloseHandle(child.hProcess);
     CloseHandle(child.hThread);
-    EXPECT_EQ(0u, code) << "the child's step that failed (2 hold, 3 swap, 4 create, 5 where it landed)";
+    EXPECT_EQ(0u, code) << "the child's step that failed (2 hold, 3 swap, 4 the call, 5 where things are)";
     return ran && code == 0;
 }
 
@@ -238,8 +240,9 @@ int main(int argc, char** argv)
         }
         return 0;   // the file still open: the process's end takes it
     }
-    if (argc == 4 && strcmp(argv[1], "--edge-swap") == 0)
-        return EdgeCreateInSwappedFolder(argv[2], argv[3]);
+    if (argc == 5 && strcmp(argv[1], "--edge-swap") == 0)
+        return strcmp(argv[2], "put-back") == 0 ? EdgePutBackInSwappedFolder(argv[3], argv[4])
+                                                : EdgeCreateInSwappedFolder(argv[3], argv[4]);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
