@@ -101,12 +101,20 @@ int NameIsTaken(const char* path)
 {
     if (GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES)
         return 1;
-    // Only a creation tells a dangling link from nothing: a file made new there goes again as it closes.
-    HANDLE probe = OpenInGameFolder(path, DELETE, 0, CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE);
+    // The usual answer, nothing there, comes from the held folder's listing, which makes nothing.
+    if (HeldFolderListsNothingAt(path))
+        return 0;
+    // Only a creation tells a dangling link from nothing. Wine removes the file made by the name it was made
+    // under, so it is made, and removed, only while the folder is in place, as every removal.
+    if (!GameFolderInPlace())
+        return 0;
+    HANDLE probe = OpenInGameFolder(path, DELETE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL);
     if (probe == INVALID_HANDLE_VALUE) {
         DWORD error = GetLastError();
         return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
     }
+    if (GameFolderInPlace())
+        SetDeleteDisposition(probe, TRUE);
     CloseHandle(probe);
     return 0;
 }

@@ -6,11 +6,20 @@
 
 #include <winternl.h>
 
+// Declared by the driver kit's headers only.
+extern "C" NTSTATUS NTAPI NtQueryDirectoryFile(HANDLE file, HANDLE event, PVOID apcRoutine, PVOID apcContext,
+                                               PIO_STATUS_BLOCK status, PVOID information, ULONG length,
+                                               FILE_INFORMATION_CLASS informationClass, BOOLEAN singleEntry,
+                                               PUNICODE_STRING fileName, BOOLEAN restartScan);
+
 #ifndef FILE_OPEN_FOR_BACKUP_INTENT
 #define FILE_OPEN_FOR_BACKUP_INTENT 0x00004000
 #endif
 #ifndef FILE_ATTRIBUTE_VALID_FLAGS
 #define FILE_ATTRIBUTE_VALID_FLAGS 0x00007fb7
+#endif
+#ifndef STATUS_NO_SUCH_FILE
+#define STATUS_NO_SUCH_FILE ((NTSTATUS)0xC000000FL)
 #endif
 #ifndef FILE_OPEN_REPARSE_POINT
 #define FILE_OPEN_REPARSE_POINT 0x00200000
@@ -85,4 +94,39 @@ HANDLE OpenInGameFolder(const char* path, DWORD access, DWORD share, DWORD dispo
         return INVALID_HANDLE_VALUE;
     }
     return handle;
+}
+
+int HeldFolderListsNothingAt(const char* path)
+{
+    size_t folderLength = PathDirectoryLength(path);
+    if (folderLength == 0 || HeldGameFolderFinalPath(path, folderLength - 1) == NULL)
+        return 0;
+    WCHAR wide[PATH_SIZE];
+    int length = MultiByteToWideChar(CP_ACP, 0, path + folderLength, -1, wide, PATH_SIZE);
+    if (length <= 1)
+        return 0;
+    // A listing's name filter stays with its handle: the folder is opened anew, relative to the held handle.
+    UNICODE_STRING self = {0, 0, NULL};
+    OBJECT_ATTRIBUTES attributes;
+    InitializeObjectAttributes(&attributes, &self, OBJ_CASE_INSENSITIVE, HeldGameFolder(), NULL);
+    HANDLE listing = INVALID_HANDLE_VALUE;
+    IO_STATUS_BLOCK status;
+    if (NtCreateFile(&listing, FILE_LIST_DIRECTORY | SYNCHRONIZE, &attributes, &status, NULL, 0,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_OPEN,
+                     FILE_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT, NULL, 0)
+        < 0)
+        return 0;
+    UNICODE_STRING name;
+    name.Buffer = wide;
+    name.Length = (USHORT)((length - 1) * sizeof(WCHAR));
+    name.MaximumLength = (USHORT)(length * sizeof(WCHAR));
+    // A name with wildcards that matches nothing is not there either.
+    union {
+        FILE_NAMES_INFORMATION entry;
+        unsigned char bytes[sizeof(FILE_NAMES_INFORMATION) + PATH_SIZE * sizeof(WCHAR)];
+    } found;
+    NTSTATUS result = NtQueryDirectoryFile(listing, NULL, NULL, NULL, &status, &found, sizeof found,
+                                           FileNamesInformation, TRUE, &name, TRUE);
+    CloseHandle(listing);
+    return result == STATUS_NO_SUCH_FILE;
 }

@@ -15,5 +15,9 @@ HANDLE HeldGameFolder(void);
 // CreateFileA's words (no security, no template) for a file: one of the held game folder is created or opened
 // relative to the folder's handle (game_folder_open.cpp), wherever its name now leads; any other by its path.
 HANDLE OpenInGameFolder(const char* path, DWORD access, DWORD share, DWORD disposition, DWORD flags);
+// Whether the held game folder's own listing has nothing at path's name, asked through a handle of the folder
+// (game_folder_open.cpp): nothing is made at the name to find out. 0 when it cannot say so (a path outside
+// the held folder, a name the listing skips, as Wine's does a dangling link, or an error).
+int HeldFolderListsNothingAt(const char* path);
 
 #endif

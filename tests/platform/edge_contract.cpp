@@ -42,6 +42,9 @@ const EdgeCase kEdgeCases[] = {
     // Under Wine a rename goes by the paths a file was opened under: after the swap it would move the new
     // folder's file. It is refused instead.
     {"PutBackRefusedInASwappedFolder",  PLANT_NOTHING,   CALL_PUT_BACK_SWAPPED, 1, -1, "none",       SIDE_WINE},
+    // Wine removes a file by the name it was made under: a probe made at a free name in the held folder would
+    // stay there after the swap (and its removal would go to the new folder's file of that name).
+    {"NameTakenMakesNothingInASwappedFolder", PLANT_NOTHING, CALL_NAME_TAKEN_SWAPPED, 1, -1, "none",  SIDE_WINE},
     // Gone however the process ends before the commit. The host's kill is the twin's own planned end: a
     // kill from outside is not the twin's to see.
     {"GoneWhenTheProcessExits",         PLANT_NOTHING,   CALL_GONE_AT_EXIT,       1, -1, "none",               SIDE_BOTH},
@@ -275,6 +278,7 @@ int Call(const EdgeCase& row, const Place& place, int* inTheWay)
     }
     case CALL_CREATE_IN_SWAPPED_FOLDER:
     case CALL_PUT_BACK_SWAPPED:
+    case CALL_NAME_TAKEN_SWAPPED:
         return EdgeChildInSwappedFolder(row.call, place.game, place.folder + "moved");
     case CALL_GONE_AT_EXIT:
     case CALL_GONE_AT_KILL:
@@ -501,5 +505,19 @@ int EdgePutBackInSwappedFolder(const std::string& folder, const std::string& mov
                && EdgeDescribe(moved + kSeparator + "Kept.dat") == "none";
     int other = EdgeDescribe(game + "Kept.dat~old") == "file 1 other folder's"
                 && EdgeDescribe(game + "Kept.dat") == "none";
+    return held && other ? 0 : 5;
+}
+
+int EdgeNameTakenInSwappedFolder(const std::string& folder, const std::string& moved)
+{
+    std::string game = folder + kSeparator;
+    if (!GameFolderHold(folder.c_str()))
+        return 2;
+    if (!EdgeOutsideMove(folder, moved) || !EdgeMakeDirectory(folder))
+        return 3;
+    if (NameIsTaken((game + "Loose.dat").c_str()))
+        return 4;
+    int held = EdgeDescribe(moved + kSeparator + "Loose.dat") == "none";
+    int other = EdgeDescribe(game + "Loose.dat") == "none";
     return held && other ? 0 : 5;
 }

@@ -51,6 +51,8 @@ enum EdgeCall {
     CALL_PUT_BACK_SWAPPED,           // as above, with a kept file in the held folder and another of its name in
                                      // the new one; PutGameFileBack of it then refuses: 1 when so, and both
                                      // kept files are where and as they were
+    CALL_NAME_TAKEN_SWAPPED,         // as above, with the name free in both folders; NameIsTaken of it then
+                                     // says so: 1 when so, and nothing was made at it in either folder
     CALL_GONE_AT_EXIT,               // a child process creates it at the name, writes and exits
     CALL_GONE_AT_KILL,               // a child process creates it at the name, writes and is killed
     CALL_PREPARED_READ,              // written at the name and sealed; read through its handle twice, its size
@@ -116,14 +118,16 @@ bool EdgeChild(const std::string& path, int killed);
 // The child's part, shared by both sides: the transient file made and written; null when it failed.
 TransientFile* EdgeChildWrites(const std::string& path);
 // Runs a child process that holds the folder game (with its trailing separator), has it moved to moved from
-// outside, a new folder made at its name, and then makes the call (CALL_CREATE_IN_SWAPPED_FOLDER or
-// CALL_PUT_BACK_SWAPPED) by name; true when the child found the folders as the call's row says. Wine only:
+// outside, a new folder made at its name, and then makes the call (CALL_CREATE_IN_SWAPPED_FOLDER,
+// CALL_PUT_BACK_SWAPPED or CALL_NAME_TAKEN_SWAPPED) by name; true when the child found the folders as the call's row says. Wine only:
 // the twin works by path.
 bool EdgeChildInSwappedFolder(EdgeCall call, const std::string& game, const std::string& moved);
 // The child's parts (folder without its trailing separator): 0 when the file landed in the held folder only;
-// 0 when putting the kept file back was refused and neither folder's kept file moved.
+// 0 when putting the kept file back was refused and neither folder's kept file moved; 0 when a free name was
+// told free and nothing was made at it in either folder.
 int EdgeCreateInSwappedFolder(const std::string& folder, const std::string& moved);
 int EdgePutBackInSwappedFolder(const std::string& folder, const std::string& moved);
+int EdgeNameTakenInSwappedFolder(const std::string& folder, const std::string& moved);
 // Only where another program's sharing is the system's to refuse (Windows): whether one can open path for
 // writing, and for deleting; a program that holds path open sharing nothing until EdgeLetGo.
 bool EdgeOtherOpens(const std::string& path, bool forDelete);

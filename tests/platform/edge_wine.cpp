@@ -153,7 +153,9 @@ bool EdgeChildInSwappedFolder(EdgeCall call, const std::string& game, const std:
     // Without the trailing backslash, which would escape the closing quote.
     std::string folder = game.substr(0, game.size() - 1);
     PROCESS_INFORMATION child;
-    const char* step = call == CALL_PUT_BACK_SWAPPED ? "put-back" : "create";
+    const char* step = call == CALL_PUT_BACK_SWAPPED     ? "put-back"
+                       : call == CALL_NAME_TAKEN_SWAPPED ? "name-taken"
+                                                         : "create";
     if (!Start(std::string("\"") + program + "\" --edge-swap " + step + " \"" + folder + "\" \"" + moved + "\"",
                &child))
         return false;
@@ -240,9 +242,13 @@ int main(int argc, char** argv)
         }
         return 0;   // the file still open: the process's end takes it
     }
-    if (argc == 5 && strcmp(argv[1], "--edge-swap") == 0)
-        return strcmp(argv[2], "put-back") == 0 ? EdgePutBackInSwappedFolder(argv[3], argv[4])
-                                                : EdgeCreateInSwappedFolder(argv[3], argv[4]);
+    if (argc == 5 && strcmp(argv[1], "--edge-swap") == 0) {
+        if (strcmp(argv[2], "put-back") == 0)
+            return EdgePutBackInSwappedFolder(argv[3], argv[4]);
+        if (strcmp(argv[2], "name-taken") == 0)
+            return EdgeNameTakenInSwappedFolder(argv[3], argv[4]);
+        return EdgeCreateInSwappedFolder(argv[3], argv[4]);
+    }
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
