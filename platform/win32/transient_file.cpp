@@ -233,15 +233,10 @@ int TransientFileSealAhead(TransientFile* file, uint64_t expectedSize)
     return 1;
 }
 
+// The seal ahead's work: nothing asks for its flush; should it take its name after all, its commit makes it.
 int TransientFileSealUnflushed(TransientFile* file, uint64_t expectedSize)
 {
-    WaitForFlusher(file);
-    if (file->flushState == FLUSH_FAILED || !HandedOverWhole(file, expectedSize))
-        return 0;
-    // Nothing asks for its flush; should it take its name after all, its commit makes the flush.
-    file->flushState = FLUSH_NONE;
-    file->sealedAhead = 1;
-    return 1;
+    return TransientFileSealAhead(file, expectedSize);
 }
 
 // Whether path leads to the open file: no other program can rename it under Windows, but under Wine one

@@ -112,12 +112,12 @@ torn_problems() {
 
 leftovers=0
 echo "== the game folder swapped while the update runs (slice $slice)"
-k=${slice%/*} n=${slice#*/} index=0
+index=0
 for entry in "${points[@]}"; do
   read -r trigger point <<<"$entry"
   for kind in $kinds; do
     index=$((index + 1))
-    [ $(((index - 1) % n)) -eq $((k - 1)) ] || continue
+    in_slice "$index" || continue
     problems=()
     lay_out "$template"
     make_other "$kind"

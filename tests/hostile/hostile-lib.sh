@@ -13,6 +13,11 @@ while [ $# -gt 0 ]; do
     *) echo "unknown argument $1"; exit 2 ;;
   esac
 done
+
+# in_slice INDEX: whether case INDEX (from 1) is this run's: slice K/N tries cases K, K+N, ...
+in_slice() {
+  [ $((($1 - 1) % ${slice#*/})) -eq $((${slice%/*} - 1)) ]
+}
 tw_root=$tw_source
 . "$tw_root/tools/session-lib.sh"
 tw_wine_env "${WINEPREFIX:?WINEPREFIX is not set: run through cmake/with-prefix}"

@@ -101,10 +101,10 @@ unplant_drive() {
 }
 
 echo "== planted in the game folder ($edition edition)"
-k=${slice%/*} n=${slice#*/} index=0
+index=0
 for entry in "${cases[@]}"; do
   index=$((index + 1))
-  [ $(((index - 1) % n)) -eq $((k - 1)) ] || continue
+  in_slice "$index" || continue
   read -r kind name role <<<"$entry"
   label="$kind at $name ($role)"
   problems=()

@@ -53,10 +53,10 @@ last_log_line() {
 }
 
 echo "== special files in the game folder (US edition)"
-k=${slice%/*} n=${slice#*/} index=0
+index=0
 for entry in "${cases[@]}"; do
   index=$((index + 1))
-  [ $(((index - 1) % n)) -eq $((k - 1)) ] || continue
+  in_slice "$index" || continue
   read -r kind name role <<<"$entry"
   label="$kind at $name ($role)"
   [ "$role" = all-taken ] && label="$name~ to $name~999 taken ($kind)"

@@ -207,15 +207,10 @@ static int PutInPlace(TransientFile* file, const char* targetPath)
     return 1;
 }
 
+// The seal ahead's work: nothing asks for its flush; should it take its name after all, its commit makes it.
 int TransientFileSealUnflushed(TransientFile* file, uint64_t expectedSize)
 {
-    if (file->failed || ferror(file->stream) || fflush(file->stream) != 0)
-        return 0;
-    if (TwinCallFails(TWIN_CALL_SIZE) || fstat(fileno(file->stream), &file->sealed) != 0
-        || (uint64_t)file->sealed.st_size != expectedSize)
-        return 0;
-    file->sealedAhead = 1;   // nothing asks for its flush; should it take its name after all, its commit does
-    return 1;
+    return TransientFileSealAhead(file, expectedSize);
 }
 
 int TransientFileCommit(TransientFile* file, const char* targetPath)
